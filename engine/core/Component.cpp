@@ -1,0 +1,23 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+const std::string& Component::Name() const { return gameObject_->Name(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    gameObject_->GetWorld().RefreshComponent(this);
+}
+
+bool Component::IsActiveAndEnabled() const { return enabled_ && !destroyed_ && gameObject_->ActiveInHierarchy(); }
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    return gameObject_->GetWorld().StartRoutine(this, std::move(routine));
+}
+
+void Component::StopAllRoutines() { gameObject_->GetWorld().StopRoutinesOf(this); }
+
+}  // namespace engine

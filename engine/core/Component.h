@@ -1,0 +1,79 @@
+#pragma once
+// `engine::Component`: behaviour attached to a GameObject. The engine calls the virtual hooks;
+// see World.h for when each one runs.
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class World;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    GameObject* GetGameObject() const { return gameObject_; }
+    const std::string& Name() const;
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Active in the hierarchy, enabled, and not yet destroyed.
+    bool IsActiveAndEnabled() const;
+
+    template <class T> T* GetComponent() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent(bool includeInactive = false) const;
+
+    // Starts a routine owned by this component. Refused (error line, empty handle, body not
+    // run) while the object is inactive.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle& handle) { handle.Stop(); }
+    void StopAllRoutines();
+
+    bool HasStarted() const { return started_; }
+
+protected:
+    virtual void OnCreated() {}
+    virtual void OnActivated() {}
+    virtual void OnStarted() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDeactivated() {}
+    virtual void OnDestroyed() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+    virtual void OnParentChanged() {}
+
+private:
+    friend class World;
+    friend class GameObject;
+
+    GameObject* gameObject_ = nullptr;
+    uint64_t bornFrame_ = 0;
+    bool enabled_ = true;
+    bool created_ = false;    // OnCreated has run
+    bool live_ = false;       // last state reported through OnActivated/OnDeactivated
+    bool started_ = false;
+    bool destroying_ = false; // Destroy requested
+    bool destroyed_ = false;  // OnDestroyed has run
+};
+
+}  // namespace engine
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
+template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
+    return gameObject_->GetComponentInChildren<T>(includeInactive);
+}
+template <class T> T* Component::GetComponentInParent(bool includeInactive) const {
+    return gameObject_->GetComponentInParent<T>(includeInactive);
+}
+}  // namespace engine

@@ -1,0 +1,145 @@
+#pragma once
+// `engine::GameObject`: a named node of the scene tree with a transform and components.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class Component;
+class World;
+
+class GameObject final : public Object {
+public:
+    ~GameObject() override;
+
+    World& GetWorld() const { return *world_; }
+
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& Tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    const std::string& Layer() const { return layer_; }
+    void SetLayer(std::string layer) { layer_ = std::move(layer); }
+
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const;
+    void SetActive(bool active);
+    bool IsDestroyRequested() const { return destroying_; }
+
+    // Hierarchy.
+    GameObject* Parent() const { return parent_; }
+    GameObject* Root();
+    // Keeps the world placement by default; false keeps the local values as they are.
+    void SetParent(GameObject* parent, bool worldPositionStays = true);
+    const std::vector<GameObject*>& Children() const { return children_; }
+    int ChildCount() const { return static_cast<int>(children_.size()); }
+    GameObject* GetChild(int index) const;
+    int SiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    // A direct child by name, or a path of names "a/b/c".
+    GameObject* Find(std::string_view path) const;
+    bool IsChildOf(const GameObject* ancestor) const;
+
+    // Transform: local values are stored; world values are derived through the parents.
+    Vec3 LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    float LocalRotationZ() const { return localRotationZ_; }  // degrees
+    void SetLocalRotationZ(float degrees) { localRotationZ_ = degrees; }
+    Vec3 LocalScale() const { return localScale_; }
+    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    Vec3 Position() const;
+    void SetPosition(Vec3 world);
+    float RotationZ() const;
+    void SetRotationZ(float degrees);
+    Vec3 LossyScale() const;
+    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 InverseTransformPoint(Vec3 world) const;
+
+    // Components.
+    template <class T, class... A> T* AddComponent(A&&... args);
+    template <class T> T* GetComponent() const;
+    template <class T> std::vector<T*> GetComponents() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent(bool includeInactive = false) const;
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+private:
+    friend class World;
+    explicit GameObject(World* world, std::string name);
+    Component* Attach(std::unique_ptr<Component> component);
+    template <class T> static T* As(Component* c) { return dynamic_cast<T*>(c); }
+
+    World* world_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    std::string layer_ = "Default";
+    bool activeSelf_ = true;
+    bool destroying_ = false;
+    bool persistent_ = false;  // root marked to survive scene loads
+    bool freeing_ = false;
+    uint64_t serial_ = 0;      // creation order
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    Vec3 localPosition_{};
+    float localRotationZ_ = 0;
+    Vec3 localScale_ = Vec3::One();
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <class T, class... A> T* GameObject::AddComponent(A&&... args) {
+    static_assert(std::is_base_of_v<Component, T>, "AddComponent needs an engine::Component");
+    auto c = std::make_unique<T>(std::forward<A>(args)...);
+    T* raw = c.get();
+    Attach(std::move(c));
+    return raw;
+}
+
+template <class T> T* GameObject::GetComponent() const {
+    for (const auto& c : components_)
+        if (T* t = As<T>(c.get())) return t;
+    return nullptr;
+}
+
+template <class T> std::vector<T*> GameObject::GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components_)
+        if (T* t = As<T>(c.get())) out.push_back(t);
+    return out;
+}
+
+template <class T> T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !ActiveInHierarchy()) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (GameObject* child : children_)
+        if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <class T> std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    if (!includeInactive && !ActiveInHierarchy()) return out;
+    for (T* t : GetComponents<T>()) out.push_back(t);
+    for (GameObject* child : children_)
+        for (T* t : child->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+    return out;
+}
+
+template <class T> T* GameObject::GetComponentInParent(bool includeInactive) const {
+    for (const GameObject* o = this; o; o = o->parent_) {
+        if (!includeInactive && !o->ActiveInHierarchy()) continue;
+        if (T* t = o->GetComponent<T>()) return t;
+    }
+    return nullptr;
+}
+
+}  // namespace engine

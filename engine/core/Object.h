@@ -1,0 +1,70 @@
+#pragma once
+// Base of everything a handle can point at, and the generation-checked weak handle `Ref<T>`.
+
+#include <cstdint>
+#include <type_traits>
+
+namespace engine {
+
+class Object;
+
+namespace detail {
+// Slot table behind every handle. A slot's generation moves on when its object goes, so an
+// old handle can never see a newer object that reused the slot.
+struct HandleId {
+    uint32_t index = 0;  // 0 is never a live slot
+    uint32_t generation = 0;
+};
+HandleId AcquireHandle(Object* object);
+void ReleaseHandle(HandleId id);
+Object* ResolveHandle(HandleId id);
+}  // namespace detail
+
+class Object {
+public:
+    Object() : handle_(detail::AcquireHandle(this)) {}
+    virtual ~Object() { detail::ReleaseHandle(handle_); }
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    detail::HandleId Handle() const { return handle_; }
+
+private:
+    detail::HandleId handle_;
+};
+
+// A weak handle: reads empty once its target is destroyed. Copying it touches nothing shared.
+template <class T> class Ref {
+    static_assert(std::is_base_of_v<Object, T> || std::is_same_v<T, Object>, "Ref<T> needs an engine::Object");
+
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* target) {
+        if (target) id_ = static_cast<const Object*>(target)->Handle();
+    }
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}
+
+    T* Get() const {
+        if (id_.index == 0) return nullptr;
+        Object* object = detail::ResolveHandle(id_);
+        return object ? static_cast<T*>(object) : nullptr;
+    }
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    bool IsEmpty() const { return Get() == nullptr; }
+    void Reset() { id_ = {}; }
+
+    // Two handles are equal when they were made from the same object (even after it died).
+    bool operator==(const Ref& o) const { return id_.index == o.id_.index && id_.generation == o.id_.generation; }
+    bool operator==(const T* p) const { return Get() == p; }
+
+    detail::HandleId Id() const { return id_; }
+
+private:
+    detail::HandleId id_;
+};
+
+}  // namespace engine

@@ -1,0 +1,84 @@
+#include "engine/core/Routine.h"
+
+#include "engine/core/Templates.h"
+#include "engine/core/World.h"
+#include "engine/core/detail/RoutineState.h"
+
+namespace engine {
+
+namespace {
+detail::RoutineState& StateOf(Routine::Handle h) { return *h.promise().state; }
+}  // namespace
+
+void Seconds::await_suspend(Routine::Handle h) const {
+    auto& s = StateOf(h);
+    s.wait = detail::WaitKind::Seconds;
+    s.seconds = seconds;
+    s.elapsed = 0;
+    s.waitFrame = World::Current().FrameCount();
+}
+
+void NextFrame::await_suspend(Routine::Handle h) const {
+    auto& s = StateOf(h);
+    s.wait = detail::WaitKind::NextFrame;
+    s.waitFrame = World::Current().FrameCount();
+}
+
+void EndOfFrame::await_suspend(Routine::Handle h) const {
+    World& w = World::Current();
+    auto& s = StateOf(h);
+    s.wait = detail::WaitKind::EndOfFrame;
+    const FramePhase p = w.Phase();
+    const bool beforeEnd = w.InFrame() && p < FramePhase::EndOfFrame;
+    s.waitFrame = beforeEnd ? w.FrameCount() : w.FrameCount() + 1;
+}
+
+void Until::await_suspend(Routine::Handle h) {
+    auto& s = StateOf(h);
+    s.wait = detail::WaitKind::Until;
+    s.predicate = std::move(predicate);
+    s.waitFrame = World::Current().FrameCount();
+}
+
+void AsyncLoad::Awaiter::await_suspend(Routine::Handle h) const {
+    auto& s = StateOf(h);
+    s.wait = detail::WaitKind::Until;
+    s.predicate = [st = state] { return st->done; };
+    s.waitFrame = World::Current().FrameCount();
+}
+
+bool Routine::ChildAwaiter::await_suspend(Handle parentHandle) {
+    World& w = World::Current();
+    detail::RoutineState* ps = parentHandle.promise().state;
+    parentState = ps;
+    std::shared_ptr<detail::RoutineState> parent = ps->self.lock();
+    auto childState = w.Adopt(ps->owner.Get(), child);
+    child = {};
+    childState->parent = parent;
+    ps->child = childState;
+    ps->wait = detail::WaitKind::Child;
+    w.Resume(childState);
+    if (ps->stopRequested) return true;  // the resumer tears it down at this suspension
+    return ps->wait == detail::WaitKind::Child;  // false: the child already ended, carry on
+}
+
+void Routine::ChildAwaiter::await_resume() {
+    if (!parentState) return;
+    if (std::exception_ptr e = parentState->childError) {
+        parentState->childError = nullptr;
+        std::rethrow_exception(e);
+    }
+}
+
+bool RoutineHandle::IsRunning() const {
+    auto s = state_.lock();
+    return s && !s->finished && !s->stopRequested;
+}
+
+void RoutineHandle::Stop() {
+    auto s = state_.lock();
+    if (!s || s->finished) return;
+    if (World* w = World::TryCurrent()) w->Kill(s);
+}
+
+}  // namespace engine

@@ -1,0 +1,657 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <unordered_set>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/detail/RoutineState.h"
+
+namespace engine {
+
+namespace {
+World* gCurrent = nullptr;
+
+std::string Describe(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown exception";
+    }
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Construction
+
+World::World() {
+    if (gCurrent) throw std::logic_error("engine::World: only one world may exist at a time");
+    gCurrent = this;
+    mainThread_ = std::this_thread::get_id();
+    Time::Reset();
+}
+
+World::~World() {
+    // Coroutine frames first (children before parents), then every object without callbacks.
+    for (auto it = routines_.rbegin(); it != routines_.rend(); ++it) {
+        auto& s = *it;
+        if (!s->finished && s->handle) s->handle.destroy();
+        s->handle = {};
+        s->finished = true;
+    }
+    routines_.clear();
+    components_.clear();
+    objects_.clear();
+    gCurrent = nullptr;
+}
+
+World& World::Current() {
+    if (!gCurrent) throw std::logic_error("engine::World: no world exists");
+    return *gCurrent;
+}
+
+World* World::TryCurrent() { return gCurrent; }
+
+World::ConstructionScope::ConstructionScope(World& w) : world_(w) { ++world_.constructionDepth_; }
+
+World::ConstructionScope::~ConstructionScope() {
+    if (--world_.constructionDepth_ > 0) return;
+    std::vector<Ref<Component>> made;
+    made.swap(world_.constructed_);
+    for (const auto& ref : made) {
+        Component* c = ref.Get();
+        if (!c || c->created_) continue;
+        world_.Call(c, "OnCreated", &Component::OnCreated);
+        c->created_ = true;
+    }
+    for (const auto& ref : made)
+        if (Component* c = ref.Get()) world_.RefreshComponent(c);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Objects
+
+GameObject* World::CreateObject(std::string name, GameObject* parent) {
+    auto object = std::unique_ptr<GameObject>(new GameObject(this, std::move(name)));
+    GameObject* raw = object.get();
+    raw->serial_ = nextSerial_++;
+    objects_.push_back(std::move(object));
+    if (parent) {
+        raw->parent_ = parent;
+        parent->children_.push_back(raw);
+    }
+    return raw;
+}
+
+void World::OnComponentAttached(Component* c) {
+    c->bornFrame_ = frameCount_;
+    components_.push_back(c);
+    if (constructionDepth_ > 0) {
+        constructed_.emplace_back(c);
+        return;
+    }
+    Call(c, "OnCreated", &Component::OnCreated);
+    c->created_ = true;
+    RefreshComponent(c);
+}
+
+void World::Destroy(GameObject* object) {
+    if (!object || object->destroying_) return;
+    std::vector<GameObject*> subtree;
+    CollectSubtree(object, subtree);
+    for (GameObject* o : subtree) {
+        o->destroying_ = true;
+        for (auto& c : o->components_) c->destroying_ = true;
+    }
+    destroyQueue_.emplace_back(object);
+}
+
+void World::Destroy(Component* component) {
+    if (!component || component->destroying_) return;
+    component->destroying_ = true;
+    componentDestroyQueue_.emplace_back(component);
+}
+
+void World::DontDestroyOnLoad(GameObject* object) {
+    if (object) object->Root()->persistent_ = true;
+}
+
+bool World::IsPersistent(const GameObject* object) const {
+    const GameObject* o = object;
+    while (o->parent_) o = o->parent_;
+    return o->persistent_;
+}
+
+GameObject* World::Instantiate(const Template& tmpl, GameObject* parent) { return tmpl.Instantiate(parent); }
+
+void World::CollectSubtree(GameObject* root, std::vector<GameObject*>& out) const {
+    out.push_back(root);
+    for (size_t i = out.size() - 1; i < out.size(); ++i)
+        for (GameObject* child : out[i]->children_) out.push_back(child);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Active state and callbacks
+
+void World::Call(Component* c, const char* what, void (Component::*hook)()) {
+    ++callbackDepth_;
+    try {
+        (c->*hook)();
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Exception in ") + what + " of '" + c->Name() + "': " + e.what());
+    } catch (...) {
+        Log::Error(std::string("Exception in ") + what + " of '" + c->Name() + "'");
+    }
+    --callbackDepth_;
+}
+
+void World::Guard(const char* what, const GameObject* object, const std::function<void()>& fn) {
+    ++callbackDepth_;
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Exception in ") + what + (object ? " of '" + object->Name() + "'" : std::string()) +
+                   ": " + e.what());
+    } catch (...) {
+        Log::Error(std::string("Exception in ") + what + (object ? " of '" + object->Name() + "'" : std::string()));
+    }
+    --callbackDepth_;
+}
+
+void World::RefreshComponent(Component* c) {
+    if (!c->created_ || c->destroyed_) return;
+    const bool now = c->enabled_ && c->gameObject_->ActiveInHierarchy();
+    if (now == c->live_) return;
+    c->live_ = now;
+    Call(c, now ? "OnActivated" : "OnDeactivated", now ? &Component::OnActivated : &Component::OnDeactivated);
+}
+
+void World::RefreshSubtree(GameObject* root) {
+    std::vector<GameObject*> subtree;
+    CollectSubtree(root, subtree);
+    std::vector<Ref<Component>> comps;
+    for (GameObject* o : subtree)
+        for (auto& c : o->components_) comps.emplace_back(c.get());
+    for (const auto& ref : comps) {
+        Component* c = ref.Get();
+        if (!c) continue;
+        if (!c->gameObject_->ActiveInHierarchy()) StopRoutinesOf(c);
+        RefreshComponent(c);
+    }
+}
+
+void World::NotifyParentChanged(GameObject* root) {
+    std::vector<GameObject*> subtree;
+    CollectSubtree(root, subtree);
+    std::vector<Ref<Component>> comps;
+    for (GameObject* o : subtree)
+        for (auto& c : o->components_)
+            if (c->created_) comps.emplace_back(c.get());
+    for (const auto& ref : comps)
+        if (Component* c = ref.Get()) Call(c, "OnParentChanged", &Component::OnParentChanged);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lookups
+
+GameObject* World::Find(std::string_view nameOrPath) const {
+    const size_t slash = nameOrPath.find('/');
+    if (slash != std::string_view::npos) {
+        const std::string_view rootName = nameOrPath.substr(0, slash);
+        for (const auto& o : objects_) {
+            if (o->parent_ || o->name_ != rootName || !o->ActiveInHierarchy()) continue;
+            GameObject* found = o->Find(nameOrPath.substr(slash + 1));
+            if (found && found->ActiveInHierarchy()) return found;
+        }
+        return nullptr;
+    }
+    for (const auto& o : objects_)
+        if (o->name_ == nameOrPath && o->ActiveInHierarchy()) return o.get();
+    return nullptr;
+}
+
+GameObject* World::FindIncludingInactive(std::string_view name) const {
+    for (const auto& o : objects_)
+        if (o->name_ == name) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> World::RootObjects() const {
+    std::vector<GameObject*> roots;
+    for (const auto& o : objects_)
+        if (!o->parent_) roots.push_back(o.get());
+    return roots;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Destruction
+
+void World::DestroyNow(const std::vector<GameObject*>& roots) {
+    std::vector<Ref<GameObject>> doomed;
+    {
+        std::vector<GameObject*> all;
+        for (GameObject* r : roots) CollectSubtree(r, all);
+        std::unordered_set<GameObject*> seen;
+        for (GameObject* o : all) {
+            if (!seen.insert(o).second) continue;
+            o->destroying_ = true;
+            doomed.emplace_back(o);
+        }
+    }
+    std::vector<Ref<Component>> comps;
+    for (const auto& ref : doomed)
+        if (GameObject* o = ref.Get())
+            for (auto& c : o->components_) comps.emplace_back(c.get());
+
+    for (const auto& ref : comps) {
+        Component* c = ref.Get();
+        if (!c) continue;
+        c->destroying_ = true;
+        StopRoutinesOf(c);
+        if (c->live_) {
+            c->live_ = false;
+            Call(c, "OnDeactivated", &Component::OnDeactivated);
+        }
+    }
+    for (const auto& ref : comps) {
+        Component* c = ref.Get();
+        if (!c || c->destroyed_) continue;
+        c->destroyed_ = true;
+        if (c->created_) Call(c, "OnDestroyed", &Component::OnDestroyed);
+    }
+
+    // Anything added to a dying object during those callbacks goes with it, silently.
+    for (const auto& ref : doomed) {
+        GameObject* o = ref.Get();
+        if (!o) continue;
+        for (auto& c : o->components_) {
+            c->destroyed_ = true;
+            StopRoutinesOf(c.get());
+        }
+        if (o->parent_ && !o->parent_->destroying_) std::erase(o->parent_->children_, o);
+        o->freeing_ = true;
+    }
+    CompactComponents();
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->freeing_; });
+}
+
+void World::DestroyComponentNow(Component* c) {
+    StopRoutinesOf(c);
+    if (c->live_) {
+        c->live_ = false;
+        Call(c, "OnDeactivated", &Component::OnDeactivated);
+    }
+    if (!c->destroyed_) {
+        c->destroyed_ = true;
+        if (c->created_) Call(c, "OnDestroyed", &Component::OnDestroyed);
+    }
+    std::erase(components_, c);
+    GameObject* o = c->gameObject_;
+    std::erase_if(o->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+}
+
+void World::CompactComponents() {
+    std::erase_if(components_, [](Component* c) { return c == nullptr || c->destroyed_; });
+}
+
+void World::RunDestroyPhase() {
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        std::vector<Ref<GameObject>> objects;
+        objects.swap(destroyQueue_);
+        std::vector<GameObject*> roots;
+        for (const auto& ref : objects)
+            if (GameObject* o = ref.Get()) roots.push_back(o);
+        if (!roots.empty()) DestroyNow(roots);
+
+        std::vector<Ref<Component>> comps;
+        comps.swap(componentDestroyQueue_);
+        for (const auto& ref : comps)
+            if (Component* c = ref.Get()) DestroyComponentNow(c);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scenes and async loads
+
+void World::LoadScene(const std::string& name) {
+    if (!Scenes::Contains(name)) {
+        Log::Error("Scene '" + name + "' couldn't be loaded because it is not registered");
+        return;
+    }
+    if (InFrame() || loadingScene_ || callbackDepth_ > 0) {
+        if (!pendingScene_.empty())
+            Log::Warning("Scene load of '" + pendingScene_ + "' replaced by '" + name + "' before it ran");
+        pendingScene_ = name;
+        return;
+    }
+    DoLoadScene(name);
+}
+
+void World::DoLoadScene(const std::string& name) {
+    const SceneBuilder* builder = Scenes::Find(name);
+    if (!builder) return;
+    loadingScene_ = true;
+    std::vector<GameObject*> doomed;
+    for (const auto& o : objects_)
+        if (!o->parent_ && !o->persistent_) doomed.push_back(o.get());
+    if (!doomed.empty()) DestroyNow(doomed);
+    activeScene_ = name;
+    {
+        ConstructionScope scope(*this);
+        Guard("scene builder", nullptr, [builder] { (*builder)(); });
+    }
+    loadingScene_ = false;
+}
+
+AsyncLoad World::LoadAsync(const std::string& path) {
+    auto s = std::make_shared<detail::AsyncLoadState>();
+    s->path = path;
+    s->requestedFrame = frameCount_;
+    asyncLoads_.push_back(s);
+    return AsyncLoad(s);
+}
+
+void World::HoldAsyncLoads(bool hold) { holdAsync_ = hold; }
+
+void World::ReleaseAsyncLoads() {
+    for (auto& s : asyncLoads_) s->released = true;
+}
+
+void World::CompleteAsyncLoads() {
+    if (asyncLoads_.empty()) return;
+    std::vector<std::shared_ptr<detail::AsyncLoadState>> pending;
+    pending.swap(asyncLoads_);
+    for (auto& s : pending) {
+        const bool ready = s->requestedFrame < frameCount_ && (!holdAsync_ || s->released);
+        if (!ready) {
+            asyncLoads_.push_back(s);
+            continue;
+        }
+        s->result = Templates::Find(s->path);
+        if (!s->result) Log::Error("Template '" + s->path + "' couldn't be loaded: no such resource");
+        s->done = true;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Frame
+
+void World::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
+    hooks_[static_cast<int>(phase)].push_back(std::move(hook));
+}
+
+void World::Frame(float dt) {
+    if (hasQuit_) return;
+    ++frameCount_;
+    Time::BeginFrame(dt, frameCount_);
+
+    auto runHooks = [this](FramePhase p) {
+        phase_ = p;
+        for (auto& hook : hooks_[static_cast<int>(p)]) Guard("frame hook", nullptr, hook);
+    };
+
+    phase_ = FramePhase::Jobs;
+    RunJobs();
+    CompleteAsyncLoads();
+    runHooks(FramePhase::Input);
+    phase_ = FramePhase::Start;
+    RunStart();
+    phase_ = FramePhase::Update;
+    RunUpdate(false);
+    runHooks(FramePhase::Tweens);
+    phase_ = FramePhase::Routines;
+    TickRoutines(false);
+    phase_ = FramePhase::LateUpdate;
+    RunUpdate(true);
+    runHooks(FramePhase::Draw);
+    phase_ = FramePhase::EndOfFrame;
+    TickRoutines(true);
+    phase_ = FramePhase::Destroy;
+    RunDestroyPhase();
+    phase_ = FramePhase::SceneLoad;
+    if (!pendingScene_.empty()) {
+        std::string name;
+        name.swap(pendingScene_);
+        DoLoadScene(name);
+    }
+    phase_ = FramePhase::Idle;
+    if (quitRequested_) QuitNow();
+}
+
+void World::RunJobs() {
+    std::vector<std::function<void()>> jobs;
+    {
+        std::lock_guard lock(jobsMutex_);
+        jobs.swap(jobs_);
+    }
+    for (auto& job : jobs) Guard("posted job", nullptr, job);
+}
+
+void World::RunStart() {
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (!c || c->started_ || c->destroyed_ || !c->live_ || c->bornFrame_ >= frameCount_) continue;
+        c->started_ = true;
+        Call(c, "OnStarted", &Component::OnStarted);
+    }
+}
+
+void World::RunUpdate(bool late) {
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (!c || !c->started_ || !c->live_ || c->destroyed_) continue;
+        if (late)
+            Call(c, "LateUpdate", &Component::LateUpdate);
+        else
+            Call(c, "Update", &Component::Update);
+    }
+}
+
+void World::Post(std::function<void()> job) {
+    std::lock_guard lock(jobsMutex_);
+    if (quitRequested_ || hasQuit_) return;
+    jobs_.push_back(std::move(job));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Application
+
+void World::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    std::vector<Ref<Component>> comps(components_.begin(), components_.end());
+    for (const auto& ref : comps) {
+        Component* c = ref.Get();
+        if (!c || !c->live_ || c->destroyed_) continue;
+        Guard("OnApplicationPause", c->gameObject_, [c, paused] { c->OnApplicationPause(paused); });
+    }
+}
+
+void World::Quit() {
+    std::lock_guard lock(jobsMutex_);
+    quitRequested_ = true;
+}
+
+void World::AddShutdownStep(std::function<void()> step) { shutdownSteps_.push_back(std::move(step)); }
+
+void World::QuitNow() {
+    if (hasQuit_) return;
+    {
+        std::lock_guard lock(jobsMutex_);
+        quitRequested_ = true;
+        jobs_.clear();
+    }
+    std::vector<Ref<Component>> comps(components_.begin(), components_.end());
+    for (const auto& ref : comps)
+        if (Component* c = ref.Get(); c && c->created_)
+            Call(c, "OnApplicationQuit", &Component::OnApplicationQuit);
+    RunDestroyPhase();
+    DestroyNow(RootObjects());
+    for (auto it = shutdownSteps_.rbegin(); it != shutdownSteps_.rend(); ++it)
+        Guard("shut-down step", nullptr, *it);
+    shutdownSteps_.clear();
+    hasQuit_ = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Routines
+
+std::shared_ptr<detail::RoutineState> World::Adopt(Component* owner, Routine::Handle h) {
+    auto s = std::make_shared<detail::RoutineState>();
+    s->handle = h;
+    s->owner = Ref<Component>(owner);
+    s->ownerName = owner ? owner->Name() : std::string();
+    h.promise().state = s.get();
+    s->self = s;
+    routines_.push_back(s);
+    return s;
+}
+
+RoutineHandle World::StartRoutine(Component* owner, Routine routine) {
+    if (!routine.IsValid()) return {};
+    if (!owner || owner->destroyed_ || !owner->gameObject_->ActiveInHierarchy()) {
+        Log::Error("Routine couldn't be started because the object '" + (owner ? owner->Name() : std::string("?")) +
+                   "' is inactive");
+        return {};  // the routine's frame goes with `routine`; its body never ran
+    }
+    auto s = Adopt(owner, routine.Release());
+    ++routineWalkDepth_;
+    Resume(s);
+    --routineWalkDepth_;
+    if (routineWalkDepth_ == 0) CompactRoutines();
+    return RoutineHandle(s);
+}
+
+void World::Resume(const std::shared_ptr<detail::RoutineState>& s) {
+    if (s->finished || s->running) return;
+    detail::RoutineState* previous = currentRoutine_;
+    s->wait = detail::WaitKind::None;
+    s->running = true;
+    currentRoutine_ = s.get();
+    ++callbackDepth_;
+    s->handle.resume();
+    --callbackDepth_;
+    currentRoutine_ = previous;
+    s->running = false;
+    AfterResume(s);
+}
+
+void World::AfterResume(const std::shared_ptr<detail::RoutineState>& s) {
+    if (s->stopRequested) {
+        Kill(s);
+    } else if (s->handle && s->handle.done()) {
+        Finish(s);
+    }
+}
+
+void World::Finish(const std::shared_ptr<detail::RoutineState>& s) {
+    std::exception_ptr error = s->handle.promise().error;
+    s->handle.destroy();
+    s->handle = {};
+    s->finished = true;
+    routinesDirty_ = true;
+
+    auto parent = s->parent.lock();
+    if (parent && !parent->finished && parent->wait == detail::WaitKind::Child && parent->child == s) {
+        parent->child = nullptr;
+        parent->childError = error;
+        parent->wait = detail::WaitKind::None;
+        // A parent on the stack is the one that just started this child; it carries on by itself.
+        if (!parent->running && !parent->stopRequested) Resume(parent);
+        return;
+    }
+    if (error) Log::Error("Exception in routine of '" + s->ownerName + "': " + Describe(error));
+}
+
+void World::Kill(const std::shared_ptr<detail::RoutineState>& s) {
+    if (s->finished) return;
+    if (s->child) {
+        auto child = s->child;
+        s->child = nullptr;
+        Kill(child);
+    }
+    if (s->running) {
+        s->stopRequested = true;  // ends at its next suspension
+        return;
+    }
+    if (s->handle) s->handle.destroy();
+    s->handle = {};
+    s->finished = true;
+    routinesDirty_ = true;
+}
+
+void World::StopRoutinesOf(Component* owner) {
+    if (routines_.empty()) return;
+    const Ref<Component> key(owner);
+    std::vector<std::shared_ptr<detail::RoutineState>> mine;
+    for (auto& s : routines_)
+        if (!s->finished && s->owner == key) mine.push_back(s);
+    // Newest first, so an awaited routine goes before the one awaiting it.
+    for (auto it = mine.rbegin(); it != mine.rend(); ++it) Kill(*it);
+    if (routineWalkDepth_ == 0) CompactRoutines();
+}
+
+void World::CompactRoutines() {
+    if (!routinesDirty_) return;
+    routinesDirty_ = false;
+    std::erase_if(routines_, [](const auto& s) { return s->finished; });
+}
+
+size_t World::RunningRoutineCount() const {
+    size_t n = 0;
+    for (const auto& s : routines_)
+        if (!s->finished) ++n;
+    return n;
+}
+
+void World::TickRoutines(bool endOfFrame) {
+    ++routineWalkDepth_;
+    const size_t n = routines_.size();
+    const double dt = Time::DeltaTime();
+    for (size_t i = 0; i < n; ++i) {
+        auto s = routines_[i];
+        if (s->finished || s->running || s->stopRequested) continue;
+        bool ready = false;
+        switch (s->wait) {
+        case detail::WaitKind::Seconds:
+            if (!endOfFrame && frameCount_ > s->waitFrame) {
+                s->elapsed += dt;
+                ready = s->elapsed + 1e-6 >= s->seconds;
+            }
+            break;
+        case detail::WaitKind::NextFrame:
+            ready = !endOfFrame && frameCount_ > s->waitFrame;
+            break;
+        case detail::WaitKind::Until:
+            if (!endOfFrame && frameCount_ > s->waitFrame) {
+                try {
+                    ready = s->predicate && s->predicate();
+                } catch (const std::exception& e) {
+                    Log::Error("Exception in routine condition of '" + s->ownerName + "': " + e.what());
+                    Kill(s);
+                    continue;
+                }
+            }
+            break;
+        case detail::WaitKind::EndOfFrame:
+            ready = endOfFrame && frameCount_ >= s->waitFrame;
+            break;
+        case detail::WaitKind::None:
+        case detail::WaitKind::Child:
+            break;
+        }
+        if (ready) {
+            s->predicate = nullptr;
+            Resume(s);
+        }
+    }
+    --routineWalkDepth_;
+    if (routineWalkDepth_ == 0) CompactRoutines();
+}
+
+}  // namespace engine

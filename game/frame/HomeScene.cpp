@@ -1,0 +1,18 @@
+#include "game/frame/HomeScene.h"
+
+#include "engine/core/World.h"
+#include "game/frame/ManagersManager.h"
+
+namespace Vorrendal {
+
+void BuildHomeScene() {
+    engine::World& world = engine::World::Current();
+    engine::GameObject* bootstrap = world.CreateObject("ManagersManager");
+    auto* managers = bootstrap->AddComponent<ManagersManager>();
+    // The service templates, in creation order. Services come with the features that need them.
+    managers->managers = {};
+}
+
+ENGINE_REGISTER_SCENE(kHomeSceneName, BuildHomeScene);
+
+}  // namespace Vorrendal

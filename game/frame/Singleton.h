@@ -1,0 +1,62 @@
+#pragma once
+// Base of the game's persistent services: `Instance` finds the one object of T or makes it.
+
+#include <cstdlib>
+#include <mutex>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/core/TypeName.h"
+#include "engine/core/World.h"
+#include "engine/platform/Platform.h"
+
+namespace Vorrendal {
+
+template <class T> class Singleton : public engine::Component {
+public:
+    // The service object of T, or nothing once T's object was destroyed or the game is quitting.
+    // Main thread only. The pointer is good for the current call; keep a Ref<T> across frames.
+    static T* Instance() {
+        if (m_ShuttingDown) {
+            engine::Log::Warning("[Singleton] Instance '" + engine::FullTypeName<T>() +
+                                 "' already destroyed. Returning null.");
+            return nullptr;
+        }
+        engine::World& world = engine::World::Current();
+        if constexpr (engine::kDebugBuild) {
+            if (!world.IsMainThread()) {
+                engine::Log::Error("[Singleton] Instance '" + engine::FullTypeName<T>() +
+                                   "' used off the main thread");
+                std::abort();
+            }
+        }
+        // Re-entrant: the new component's OnCreated may reach Instance again.
+        std::lock_guard<std::recursive_mutex> lock(m_Lock);
+        if (!m_Instance) {
+            if (T* found = world.FindObjectOfType<T>()) {
+                m_Instance = found;
+            } else {
+                engine::GameObject* object = world.CreateObject(engine::FullTypeName<T>() + " (Singleton)");
+                T* made = object->AddComponent<T>();
+                m_Instance = made;
+                world.DontDestroyOnLoad(object);
+            }
+        }
+        return m_Instance.Get();
+    }
+
+    static bool IsShuttingDown() { return m_ShuttingDown; }
+
+protected:
+    // A service with its own OnDestroyed calls this one, or its shut-down is never noticed.
+    void OnDestroyed() override { m_ShuttingDown = true; }
+    void OnApplicationQuit() override { m_ShuttingDown = true; }
+
+private:
+    static inline bool m_ShuttingDown = false;  // never cleared for the rest of the process
+    static inline std::recursive_mutex m_Lock;
+    static inline engine::Ref<T> m_Instance;
+};
+
+}  // namespace Vorrendal

@@ -1,0 +1,82 @@
+#include "tests/support/TestRig.h"
+
+#include <cmath>
+
+#include "engine/core/Time.h"
+#include "engine/platform/WallClock.h"
+
+namespace testing_support {
+
+TestRig::TestRig() {
+    engine::Time::Reset();
+    // A fixed, known moment: 2026-01-01T00:00:00Z.
+    engine::WallClock::Set(std::chrono::system_clock::time_point(std::chrono::seconds(1767225600)));
+    engine::Log::SetEnabled(true);
+    engine::Log::SetSink([this](engine::LogLevel level, std::string_view text) {
+        std::lock_guard lock(logMutex_);
+        logs_.push_back(LogLine{level, std::string(text)});
+    });
+}
+
+TestRig::~TestRig() { engine::Log::SetSink(nullptr); }
+
+void TestRig::Step(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        engine::WallClock::Advance(std::chrono::nanoseconds(static_cast<int64_t>(std::llround(1e9 / 60.0))));
+        world_.Frame(kFrameTime);
+    }
+}
+
+void TestRig::StepSeconds(double seconds) {
+    const int frames = std::max(1, static_cast<int>(std::llround(seconds * 60.0)));
+    Step(frames);
+}
+
+void TestRig::SetClock(std::chrono::system_clock::time_point t) { engine::WallClock::Set(t); }
+
+void TestRig::SetClockUnix(int64_t seconds) {
+    engine::WallClock::Set(std::chrono::system_clock::time_point(std::chrono::seconds(seconds)));
+}
+
+std::chrono::system_clock::time_point TestRig::Clock() const { return engine::WallClock::NowUtc(); }
+
+std::vector<LogLine> TestRig::Logs() const {
+    std::lock_guard lock(logMutex_);
+    return logs_;
+}
+
+std::vector<std::string> TestRig::LogTexts(engine::LogLevel level) const {
+    std::lock_guard lock(logMutex_);
+    std::vector<std::string> out;
+    for (const auto& l : logs_)
+        if (l.level == level) out.push_back(l.text);
+    return out;
+}
+
+int TestRig::CountLogs(std::string_view contains) const {
+    std::lock_guard lock(logMutex_);
+    int n = 0;
+    for (const auto& l : logs_)
+        if (l.text.find(contains) != std::string::npos) ++n;
+    return n;
+}
+
+int TestRig::CountLogs(engine::LogLevel level, std::string_view contains) const {
+    std::lock_guard lock(logMutex_);
+    int n = 0;
+    for (const auto& l : logs_)
+        if (l.level == level && l.text.find(contains) != std::string::npos) ++n;
+    return n;
+}
+
+void TestRig::ClearLogs() {
+    std::lock_guard lock(logMutex_);
+    logs_.clear();
+}
+
+void TestRig::QuitAndStep() {
+    world_.Quit();
+    Step();
+}
+
+}  // namespace testing_support

@@ -1,0 +1,74 @@
+#pragma once
+// The headless rig: a world without a window, frames of 1/60 s, a wall clock that moves with
+// the frames, and a recorder of log lines.
+
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace testing_support {
+
+struct LogLine {
+    engine::LogLevel level;
+    std::string text;
+};
+
+class TestRig {
+public:
+    static constexpr float kFrameTime = 1.0f / 60.0f;
+
+    TestRig();
+    ~TestRig();
+    TestRig(const TestRig&) = delete;
+    TestRig& operator=(const TestRig&) = delete;
+
+    engine::World& World() { return world_; }
+
+    // Frames.
+    void Step(int frames = 1);
+    // As many frames as fit in the span (at least one).
+    void StepSeconds(double seconds);
+    // Frames until the predicate holds; false when it did not within the limit.
+    template <class P> bool StepUntil(P predicate, int maxFrames = 600) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (predicate()) return true;
+            Step();
+        }
+        return predicate();
+    }
+    uint64_t Frame() const { return world_.FrameCount(); }
+
+    // Wall clock (UTC), moved on by every frame.
+    void SetClock(std::chrono::system_clock::time_point t);
+    void SetClockUnix(int64_t seconds);
+    std::chrono::system_clock::time_point Clock() const;
+
+    // Log lines recorded since the rig started (or since ClearLogs).
+    std::vector<LogLine> Logs() const;
+    std::vector<std::string> LogTexts(engine::LogLevel level) const;
+    int CountLogs(std::string_view contains) const;
+    int CountLogs(engine::LogLevel level, std::string_view contains = {}) const;
+    bool HasLog(engine::LogLevel level, std::string_view contains) const { return CountLogs(level, contains) > 0; }
+    void ClearLogs();
+
+    // Application.
+    void Pause(bool paused) { world_.SetPaused(paused); }
+    // Asks to quit and runs the frame that ends with it.
+    void QuitAndStep();
+
+    // Async template loads stay pending until released.
+    void HoldAsyncLoads() { world_.HoldAsyncLoads(true); }
+    void ReleaseAsyncLoads() { world_.ReleaseAsyncLoads(); }
+
+private:
+    engine::World world_;
+    mutable std::mutex logMutex_;
+    std::vector<LogLine> logs_;
+};
+
+}  // namespace testing_support
