@@ -3,12 +3,16 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "engine/core/LoadHooks.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/DesktopWindow.h"
+#include "engine/storage/MemoryPrefsStore.h"
+#include "engine/storage/SqlitePrefsStore.h"
 #include "game/frame/HomeScene.h"
 
 namespace {
@@ -39,6 +43,12 @@ bool ParseOptions(int argc, char** argv, Options& out) {
     return true;
 }
 
+std::unique_ptr<engine::PrefsStore> OpenPlayerStore() {
+    if (const auto folder = engine::DataFolder::Ensure()) return engine::OpenPrefsStore(*folder / "prefs.sqlite3");
+    engine::Log::Error("Prefs: no data folder; settings and progress are kept in memory for this run only");
+    return std::make_unique<engine::MemoryPrefsStore>();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -46,6 +56,10 @@ int main(int argc, char** argv) {
     if (!ParseOptions(argc, argv, options)) return 2;
 
     engine::World world;
+    // Open before the load-time hooks, which may read it; the first shut-down step added runs last,
+    // so everything quitting can still write, and the file is closed with no lock left behind.
+    engine::PrefsStore::Install(OpenPlayerStore());
+    world.AddShutdownStep([] { engine::PrefsStore::Install(nullptr); });
     engine::LoadHooks::RunOnce();
 
     engine::DesktopWindow window;

@@ -25,6 +25,8 @@ public:
     void SetEnabled(bool enabled);
     // Active in the hierarchy, enabled, and not yet destroyed.
     bool IsActiveAndEnabled() const;
+    // From its OnDestroyed on.
+    bool IsDestroyed() const override { return destroyed_; }
 
     template <class T> T* GetComponent() const;
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;

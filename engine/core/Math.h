@@ -1,5 +1,5 @@
 #pragma once
-// Small vector types for transforms and geometry.
+// Small vector types for transforms and geometry, and colours.
 
 #include <cmath>
 
@@ -39,6 +39,20 @@ struct Vec3 {
     constexpr float Dot(Vec3 o) const { return x * o.x + y * o.y + z * o.z; }
     static constexpr Vec3 Scale(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
     static constexpr Vec3 One() { return {1, 1, 1}; }
+};
+
+// A colour with straight (not premultiplied) alpha, each channel 0..1.
+struct Color {
+    float r = 0, g = 0, b = 0, a = 0;
+    constexpr Color() = default;
+    constexpr Color(float r_, float g_, float b_, float a_ = 1) : r(r_), g(g_), b(b_), a(a_) {}
+    constexpr Color operator+(Color o) const { return {r + o.r, g + o.g, b + o.b, a + o.a}; }
+    constexpr Color operator-(Color o) const { return {r - o.r, g - o.g, b - o.b, a - o.a}; }
+    constexpr Color operator*(float s) const { return {r * s, g * s, b * s, a * s}; }
+    constexpr bool operator==(const Color&) const = default;
+    static constexpr Color White() { return {1, 1, 1, 1}; }
+    static constexpr Color Black() { return {0, 0, 0, 1}; }
+    static constexpr Color Clear() { return {0, 0, 0, 0}; }
 };
 
 inline float Distance(Vec3 a, Vec3 b) { return (a - b).Length(); }

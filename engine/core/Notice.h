@@ -5,7 +5,7 @@
 // returned when a closure is added. Adding twice calls twice; removing takes the most recently
 // added matching entry. A raise walks a snapshot, so handlers may add, remove or destroy freely:
 // an added handler is first called on the next raise, a removed one is not called after its
-// removal, and an entry whose object died is skipped and dropped.
+// removal, and an entry whose object was destroyed is skipped and dropped.
 
 #include <array>
 #include <cstdint>
@@ -40,7 +40,11 @@ public:
         return lastToken_;
     }
 
-    void Add(void (*function)(Args...)) {
+    // A template so that a closure without captures (which also converts to a function pointer)
+    // is taken as a closure, not found ambiguous.
+    template <class F>
+        requires std::is_same_v<F, void(Args...)>
+    void Add(F* function) {
         auto e = std::make_shared<Entry>();
         e->key = FunctionKey(function);
         e->call = function;
@@ -90,7 +94,7 @@ public:
         bool sawDead = false;
         for (const auto& e : snapshot) {
             if (e->removed) continue;
-            if (e->hasOwner && !e->owner) {
+            if (!Callable(*e)) {
                 e->removed = true;
                 sawDead = true;
                 continue;
@@ -139,7 +143,12 @@ private:
         std::memcpy(k.bytes.data(), &method, sizeof(method));
         return k;
     }
-    static bool Callable(const Entry& e) { return !e.removed && (!e.hasOwner || e.owner); }
+    static bool Callable(const Entry& e) {
+        if (e.removed) return false;
+        if (!e.hasOwner) return true;
+        const Object* owner = e.owner.Get();
+        return owner && !owner->IsDestroyed();
+    }
 
     bool RemoveKey(const Key& key) {
         for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {

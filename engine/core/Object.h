@@ -28,6 +28,9 @@ public:
     Object& operator=(const Object&) = delete;
 
     detail::HandleId Handle() const { return handle_; }
+    // True once the object is torn down though not yet freed (a component after OnDestroyed);
+    // weak holders that call into it, such as notices, treat it as gone.
+    virtual bool IsDestroyed() const { return false; }
 
 private:
     detail::HandleId handle_;
@@ -35,8 +38,6 @@ private:
 
 // A weak handle: reads empty once its target is destroyed. Copying it touches nothing shared.
 template <class T> class Ref {
-    static_assert(std::is_base_of_v<Object, T> || std::is_same_v<T, Object>, "Ref<T> needs an engine::Object");
-
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
@@ -47,6 +48,7 @@ public:
     Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}
 
     T* Get() const {
+        static_assert(std::is_base_of_v<Object, T>, "Ref<T> needs an engine::Object");
         if (id_.index == 0) return nullptr;
         Object* object = detail::ResolveHandle(id_);
         return object ? static_cast<T*>(object) : nullptr;

@@ -51,6 +51,11 @@ bool Routine::ChildAwaiter::await_suspend(Handle parentHandle) {
     World& w = World::Current();
     detail::RoutineState* ps = parentHandle.promise().state;
     parentState = ps;
+    if (ps->stopRequested) {  // a stopped routine starts nothing; it ends at this suspension
+        child.destroy();
+        child = {};
+        return true;
+    }
     std::shared_ptr<detail::RoutineState> parent = ps->self.lock();
     auto childState = w.Adopt(ps->owner.Get(), child);
     child = {};

@@ -32,10 +32,12 @@ GameObject* Template::Instantiate(GameObject* parent) const {
     GameObject* root = nullptr;
     {
         World::ConstructionScope scope(world);
+        const uint64_t firstSerial = world.NextObjectSerial();
         try {
             root = (*builder_)();
         } catch (const std::exception& e) {
             Log::Error("Template '" + path_ + "' failed to build: " + e.what());
+            world.DiscardObjectsSince(firstSerial);
             root = nullptr;
         }
         if (root) {

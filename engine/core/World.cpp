@@ -22,6 +22,10 @@ std::string Describe(const std::exception_ptr& error) {
         return "unknown exception";
     }
 }
+
+void LogRoutineError(const std::string& ownerName, const std::exception_ptr& error) {
+    if (error) Log::Error("Exception in routine of '" + ownerName + "': " + Describe(error));
+}
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -36,13 +40,20 @@ World::World() {
 
 World::~World() {
     // Coroutine frames first (children before parents), then every object without callbacks.
-    for (auto it = routines_.rbegin(); it != routines_.rend(); ++it) {
-        auto& s = *it;
-        if (!s->finished && s->handle) s->handle.destroy();
-        s->handle = {};
-        s->finished = true;
+    // Taken out of the list and marked finished before each frame goes: their destructors may
+    // call back into the routines.
+    while (!routines_.empty()) {
+        std::vector<std::shared_ptr<detail::RoutineState>> routines;
+        routines.swap(routines_);
+        for (auto it = routines.rbegin(); it != routines.rend(); ++it) {
+            auto& s = *it;
+            Routine::Handle h = s->handle;
+            const bool live = !s->finished;
+            s->handle = {};
+            s->finished = true;
+            if (live && h) h.destroy();
+        }
     }
-    routines_.clear();
     components_.clear();
     objects_.clear();
     gCurrent = nullptr;
@@ -113,6 +124,23 @@ void World::Destroy(Component* component) {
     if (!component || component->destroying_) return;
     component->destroying_ = true;
     componentDestroyQueue_.emplace_back(component);
+}
+
+void World::DiscardObjectsSince(uint64_t serial) {
+    std::vector<GameObject*> roots;
+    for (const auto& o : objects_) {
+        if (o->serial_ < serial) continue;
+        if (!o->parent_ || o->parent_->serial_ < serial) roots.push_back(o.get());
+    }
+    if (roots.empty()) return;
+    // None of their hooks ran yet (they were made inside a construction scope), so none run now.
+    for (GameObject* r : roots) {
+        std::vector<GameObject*> subtree;
+        CollectSubtree(r, subtree);
+        for (GameObject* o : subtree)
+            for (auto& c : o->components_) c->created_ = false;
+    }
+    DestroyNow(roots);
 }
 
 void World::DontDestroyOnLoad(GameObject* object) {
@@ -288,6 +316,7 @@ void World::DestroyComponentNow(Component* c) {
         c->destroyed_ = true;
         if (c->created_) Call(c, "OnDestroyed", &Component::OnDestroyed);
     }
+    StopRoutinesOf(c);  // anything its own hooks started goes with it
     std::erase(components_, c);
     GameObject* o = c->gameObject_;
     std::erase_if(o->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
@@ -550,39 +579,50 @@ void World::AfterResume(const std::shared_ptr<detail::RoutineState>& s) {
 }
 
 void World::Finish(const std::shared_ptr<detail::RoutineState>& s) {
-    std::exception_ptr error = s->handle.promise().error;
-    s->handle.destroy();
+    Routine::Handle h = s->handle;
+    std::exception_ptr error = h.promise().error;
+    // Marked finished before the frame goes: its destructors may call back into the routines.
     s->handle = {};
     s->finished = true;
     routinesDirty_ = true;
+    h.destroy();
 
     auto parent = s->parent.lock();
     if (parent && !parent->finished && parent->wait == detail::WaitKind::Child && parent->child == s) {
         parent->child = nullptr;
-        parent->childError = error;
         parent->wait = detail::WaitKind::None;
-        // A parent on the stack is the one that just started this child; it carries on by itself.
-        if (!parent->running && !parent->stopRequested) Resume(parent);
-        return;
+        if (!parent->stopRequested) {
+            parent->childError = error;
+            // A parent on the stack is the one that just started this child; it carries on by itself.
+            if (!parent->running) Resume(parent);
+            return;
+        }
+        Kill(parent);
     }
-    if (error) Log::Error("Exception in routine of '" + s->ownerName + "': " + Describe(error));
+    LogRoutineError(s->ownerName, error);
 }
 
 void World::Kill(const std::shared_ptr<detail::RoutineState>& s) {
     if (s->finished) return;
-    if (s->child) {
-        auto child = s->child;
-        s->child = nullptr;
+    s->stopRequested = true;
+    // Child first. One still on the stack ends at its next suspension and takes this one with it,
+    // so a parent's frame (which the child may point into) outlives the child.
+    if (auto child = s->child) {
         Kill(child);
+        if (!child->finished || s->finished) return;  // later, or its end took this one already
+        s->child = nullptr;
     }
-    if (s->running) {
-        s->stopRequested = true;  // ends at its next suspension
-        return;
-    }
-    if (s->handle) s->handle.destroy();
+    if (s->running) return;  // ends at its next suspension
+    Routine::Handle h = s->handle;
     s->handle = {};
     s->finished = true;
     routinesDirty_ = true;
+    if (h) {
+        if (h.done()) LogRoutineError(s->ownerName, h.promise().error);  // threw after it was stopped
+        h.destroy();
+    }
+    auto parent = s->parent.lock();
+    if (parent && parent->stopRequested && parent->child == s) Kill(parent);
 }
 
 void World::StopRoutinesOf(Component* owner) {
@@ -616,6 +656,10 @@ void World::TickRoutines(bool endOfFrame) {
     for (size_t i = 0; i < n; ++i) {
         auto s = routines_[i];
         if (s->finished || s->running || s->stopRequested) continue;
+        if (!s->owner) {  // its component went without stopping it (started during its teardown)
+            Kill(s);
+            continue;
+        }
         bool ready = false;
         switch (s->wait) {
         case detail::WaitKind::Seconds:
@@ -631,9 +675,14 @@ void World::TickRoutines(bool endOfFrame) {
             if (!endOfFrame && frameCount_ > s->waitFrame) {
                 try {
                     ready = s->predicate && s->predicate();
-                } catch (const std::exception& e) {
-                    Log::Error("Exception in routine condition of '" + s->ownerName + "': " + e.what());
-                    Kill(s);
+                } catch (...) {
+                    // Thrown out of the routine's wait: ends it like an exception from its body.
+                    if (s->finished) {
+                        LogRoutineError(s->ownerName, std::current_exception());
+                    } else {
+                        s->handle.promise().error = std::current_exception();
+                        Finish(s);
+                    }
                     continue;
                 }
             }

@@ -11,6 +11,7 @@
 // component was made in which it is active and enabled. OnActivated/OnDeactivated follow every
 // change of "active in hierarchy and enabled". Destroy waits for the frame's destroy phase.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -79,6 +80,11 @@ public:
     };
 
     GameObject* Instantiate(const Template& tmpl, GameObject* parent = nullptr);
+
+    // Objects are numbered in creation order; a builder that fails has everything it made since
+    // its start discarded without callbacks.
+    uint64_t NextObjectSerial() const { return nextSerial_; }
+    void DiscardObjectsSince(uint64_t serial);
 
     // ---- Lookups (oldest object first, persistent objects included) ----
     template <class T> T* FindObjectOfType(bool includeInactive = false) const;
@@ -200,7 +206,7 @@ private:
     std::thread::id mainThread_;
 
     bool paused_ = false;
-    bool quitRequested_ = false;
+    std::atomic<bool> quitRequested_{false};  // Quit() may come from any thread
     bool hasQuit_ = false;
     std::vector<std::function<void()>> shutdownSteps_;
 

@@ -1,10 +1,12 @@
 #pragma once
-// Names the template a prefab singleton is made from. A service type opts in with
-//   VORRENDAL_PREFAB_ATTRIBUTE(MyService, "Services/MyService");
+// Names the template a prefab singleton is made from. A service type opts in at global scope
+// (the trait is specialised there), after the class:
+//   VORRENDAL_PREFAB_ATTRIBUTE(Vorrendal::MyService, "Services/MyService");
 // (an empty path means the type's full name).
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace Vorrendal {
 

@@ -20,7 +20,8 @@ public:
     // log it and go on).
     static T* Instance() {
         engine::World& world = engine::World::Current();
-        if (_instance) {
+        engine::Ref<T>& instance = Cached();
+        if (instance) {
             const int count = world.CountObjectsOfType<T>();
             if (count > 1) {
                 const std::string name = engine::ShortTypeName<T>();
@@ -28,10 +29,10 @@ public:
                 throw std::runtime_error("Too many (" + std::to_string(count) + ") prefab singletons of type: " +
                                          name);
             }
-            return _instance.Get();
+            return instance.Get();
         }
         if (T* found = world.FindObjectOfType<T>()) {
-            _instance = found;
+            instance = found;
             return found;
         }
         const std::string name = engine::FullTypeName<T>();
@@ -55,11 +56,11 @@ public:
         if (!object) object = world.CreateObject(name);
         T* service = object->GetComponent<T>();
         if (!service) service = object->AddComponent<T>();
-        _instance = service;
+        instance = service;
         return service;
     }
 
-    static bool IsAwake() { return static_cast<bool>(_instance); }
+    static bool IsAwake() { return static_cast<bool>(Cached()); }
 
     // Puts the service under the active object of that name, made at the root when missing.
     void SetParent(const char* parentGOName) {
@@ -71,10 +72,14 @@ public:
     }
 
 protected:
-    void OnApplicationQuit() override { _instance.Reset(); }
+    void OnApplicationQuit() override { Cached().Reset(); }
 
 private:
-    static inline engine::Ref<T> _instance;
+    // A function's static, so Ref<T> is only made once T is complete.
+    static engine::Ref<T>& Cached() {
+        static engine::Ref<T> _instance;
+        return _instance;
+    }
 };
 
 }  // namespace Vorrendal

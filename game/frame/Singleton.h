@@ -18,32 +18,34 @@ public:
     // The service object of T, or nothing once T's object was destroyed or the game is quitting.
     // Main thread only. The pointer is good for the current call; keep a Ref<T> across frames.
     static T* Instance() {
-        if (m_ShuttingDown) {
-            engine::Log::Warning("[Singleton] Instance '" + engine::FullTypeName<T>() +
-                                 "' already destroyed. Returning null.");
-            return nullptr;
-        }
         engine::World& world = engine::World::Current();
         if constexpr (engine::kDebugBuild) {
+            // Every call, also once shut down: a caller on the wrong thread is wrong either way.
             if (!world.IsMainThread()) {
                 engine::Log::Error("[Singleton] Instance '" + engine::FullTypeName<T>() +
                                    "' used off the main thread");
                 std::abort();
             }
         }
+        if (m_ShuttingDown) {
+            engine::Log::Warning("[Singleton] Instance '" + engine::FullTypeName<T>() +
+                                 "' already destroyed. Returning null.");
+            return nullptr;
+        }
         // Re-entrant: the new component's OnCreated may reach Instance again.
         std::lock_guard<std::recursive_mutex> lock(m_Lock);
-        if (!m_Instance) {
+        engine::Ref<T>& instance = Cached();
+        if (!instance) {
             if (T* found = world.FindObjectOfType<T>()) {
-                m_Instance = found;
+                instance = found;
             } else {
                 engine::GameObject* object = world.CreateObject(engine::FullTypeName<T>() + " (Singleton)");
                 T* made = object->AddComponent<T>();
-                m_Instance = made;
+                instance = made;
                 world.DontDestroyOnLoad(object);
             }
         }
-        return m_Instance.Get();
+        return instance.Get();
     }
 
     static bool IsShuttingDown() { return m_ShuttingDown; }
@@ -56,7 +58,11 @@ protected:
 private:
     static inline bool m_ShuttingDown = false;  // never cleared for the rest of the process
     static inline std::recursive_mutex m_Lock;
-    static inline engine::Ref<T> m_Instance;
+    // A function's static, so Ref<T> is only made once T is complete.
+    static engine::Ref<T>& Cached() {
+        static engine::Ref<T> m_Instance;
+        return m_Instance;
+    }
 };
 
 }  // namespace Vorrendal

@@ -4,6 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/platform/WallClock.h"
+#include "engine/storage/MemoryPrefsStore.h"
 
 namespace testing_support {
 
@@ -12,6 +13,8 @@ TestRig::TestRig() {
     // A fixed, known moment: 2026-01-01T00:00:00Z.
     engine::WallClock::Set(std::chrono::system_clock::time_point(std::chrono::seconds(1767225600)));
     engine::Log::SetEnabled(true);
+    // Stored settings and progress start empty and never reach the disk.
+    engine::PrefsStore::Install(std::make_unique<engine::MemoryPrefsStore>());
     engine::Log::SetSink([this](engine::LogLevel level, std::string_view text) {
         std::lock_guard lock(logMutex_);
         logs_.push_back(LogLine{level, std::string(text)});
