@@ -33,18 +33,19 @@ void EndOfFrame::await_suspend(Routine::Handle h) const {
     s.waitFrame = beforeEnd ? w.FrameCount() : w.FrameCount() + 1;
 }
 
-void Until::await_suspend(Routine::Handle h) {
+void WaitForCondition(Routine::Handle h, std::function<bool()> condition, bool fromThisFrame) {
+    World& w = World::Current();
     auto& s = StateOf(h);
     s.wait = detail::WaitKind::Until;
-    s.predicate = std::move(predicate);
-    s.waitFrame = World::Current().FrameCount();
+    s.predicate = std::move(condition);
+    const bool beforeRoutines = fromThisFrame && w.InFrame() && w.Phase() < FramePhase::Routines;
+    s.waitFrame = beforeRoutines ? w.FrameCount() - 1 : w.FrameCount();
 }
 
+void Until::await_suspend(Routine::Handle h) { WaitForCondition(h, std::move(predicate)); }
+
 void AsyncLoad::Awaiter::await_suspend(Routine::Handle h) const {
-    auto& s = StateOf(h);
-    s.wait = detail::WaitKind::Until;
-    s.predicate = [st = state] { return st->done; };
-    s.waitFrame = World::Current().FrameCount();
+    WaitForCondition(h, [st = state] { return st->done; });
 }
 
 bool Routine::ChildAwaiter::await_suspend(Handle parentHandle) {

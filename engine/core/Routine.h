@@ -113,6 +113,11 @@ struct EndOfFrame {
     void await_resume() const noexcept {}
 };
 
+// For awaiters of other modules: suspends the routine until the condition holds, tested in the
+// routine phase from the next frame on or, with `fromThisFrame`, already in this frame's routine
+// phase when that is still to come (for conditions that frame's earlier phases may settle).
+void WaitForCondition(Routine::Handle h, std::function<bool()> condition, bool fromThisFrame = false);
+
 // Resumes in the first frame (from the next one on) in which the predicate is true.
 struct Until {
     explicit Until(std::function<bool()> p) : predicate(std::move(p)) {}

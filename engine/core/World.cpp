@@ -409,7 +409,7 @@ void World::CompleteAsyncLoads() {
 // Frame
 
 void World::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
-    hooks_[static_cast<int>(phase)].push_back(std::move(hook));
+    hooks_[static_cast<int>(phase)].push_back(std::make_shared<std::function<void()>>(std::move(hook)));
 }
 
 void World::Frame(float dt) {
@@ -419,7 +419,12 @@ void World::Frame(float dt) {
 
     auto runHooks = [this](FramePhase p) {
         phase_ = p;
-        for (auto& hook : hooks_[static_cast<int>(p)]) Guard("frame hook", nullptr, hook);
+        // By index: a hook may add another hook to its own phase.
+        auto& list = hooks_[static_cast<int>(p)];
+        for (size_t i = 0; i < list.size(); ++i) {
+            const std::shared_ptr<std::function<void()>> hook = list[i];
+            Guard("frame hook", nullptr, *hook);
+        }
     };
 
     phase_ = FramePhase::Jobs;

@@ -197,7 +197,7 @@ private:
 
     FramePhase phase_ = FramePhase::Idle;
     uint64_t frameCount_ = 0;
-    std::vector<std::function<void()>> hooks_[static_cast<int>(FramePhase::SceneLoad) + 1];
+    std::vector<std::shared_ptr<std::function<void()>>> hooks_[static_cast<int>(FramePhase::SceneLoad) + 1];
     int callbackDepth_ = 0;
     int routineWalkDepth_ = 0;
 

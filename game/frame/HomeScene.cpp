@@ -1,6 +1,7 @@
 #include "game/frame/HomeScene.h"
 
 #include "engine/core/World.h"
+#include "game/frame/ConfigurationHelper.h"
 #include "game/frame/ManagersManager.h"
 
 namespace Vorrendal {
@@ -9,8 +10,10 @@ void BuildHomeScene() {
     engine::World& world = engine::World::Current();
     engine::GameObject* bootstrap = world.CreateObject("ManagersManager");
     auto* managers = bootstrap->AddComponent<ManagersManager>();
-    // The service templates, in creation order. Services come with the features that need them.
-    managers->managers = {};
+    // The service templates, in creation order.
+    managers->managers = {
+        engine::Templates::Load(ConfigurationHelper::kTemplatePath),
+    };
 }
 
 ENGINE_REGISTER_SCENE(kHomeSceneName, BuildHomeScene);

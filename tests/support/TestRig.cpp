@@ -1,6 +1,7 @@
 #include "tests/support/TestRig.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/core/Time.h"
 #include "engine/platform/WallClock.h"
@@ -9,6 +10,7 @@
 namespace testing_support {
 
 TestRig::TestRig() {
+    setenv("MARROWICK_RESOURCES_DIR", MARROWICK_SOURCE_RESOURCES, 0);
     engine::Time::Reset();
     // A fixed, known moment: 2026-01-01T00:00:00Z.
     engine::WallClock::Set(std::chrono::system_clock::time_point(std::chrono::seconds(1767225600)));

@@ -1,0 +1,72 @@
+#pragma once
+// Base of every bubble on the board, in the launcher queue or in flight. Bubbles are pooled:
+// activation starts every use from a clean state, and they are returned, never destroyed.
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class CircleCollider2D;
+class SpriteRenderer;
+class Camera;
+}  // namespace engine
+
+namespace Vorrendal {
+
+class ColorBubble;
+class FxPool;
+class GameLogic;
+
+class Bubble : public engine::Component {
+public:
+    Bubble();
+
+    int Row = -1;     // the grid cell; -1 until placed
+    int Column = -1;
+    engine::Ref<GameLogic> gameLogic;  // set by whoever hands the bubble out
+    int score = 0;
+    bool CollidingWithAnotherBubble = false;
+    bool hasSpiderWeb = false;
+    bool isFlyingBubble = false;
+    engine::Vec3 shootDir{};
+    engine::Ref<engine::CircleCollider2D> circleCollider;
+    engine::Ref<engine::SpriteRenderer> spriteRenderer;
+    std::string originalSprite;
+    engine::Ref<engine::Camera> mainCamera;
+    bool IsBeingDestroyed = false;
+    bool playColorBubbleSFX = true;
+
+    ColorBubble* colorBubble() const { return colorBubble_.Get(); }
+    void colorBubble(ColorBubble* value);
+
+    // Explosions may destroy it.
+    virtual bool CanBeDestroyed() { return true; }
+    virtual void ShowExplosionFx(FxPool* fxPool);
+    virtual void playExplosionSound() {}
+
+    // Flies the shot along the aimed path, then hands the touched bubbles to the turn resolver.
+    void Shoot(const std::vector<engine::Vec3>& path, const std::vector<Bubble*>& collidedBubbles);
+    // The flight of a shot that reaches the top line without touching a bubble.
+    void ShootTopRow(const std::vector<engine::Vec3>& path, const std::vector<Bubble*>& collidedBubbles);
+    // The path's length in the x-y plane over the shot speed.
+    static float getDurationForPath(const std::vector<engine::Vec3>& path);
+    void Explode();
+    void SetColliderEnabled(bool enabled);
+    // Its lower edge has come below the top of the view.
+    bool isVisible();
+    // It still holds its own cell and is above the lower third of the screen.
+    bool isPresentInGrid();
+
+protected:
+    void OnCreated() override;
+    void OnActivated() override;
+    void OnDeactivated() override;
+
+private:
+    engine::Ref<ColorBubble> colorBubble_;
+};
+
+}  // namespace Vorrendal
