@@ -9,8 +9,13 @@
 #include "engine/core/LoadHooks.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/DesktopWindow.h"
+#include "engine/platform/NullPlatform.h"
+#include "engine/platform/SdlPlatform.h"
+#include "engine/platform/Toasts.h"
 #include "engine/storage/MemoryPrefsStore.h"
 #include "engine/storage/SqlitePrefsStore.h"
 #include "game/frame/HomeScene.h"
@@ -62,8 +67,14 @@ int main(int argc, char** argv) {
     world.AddShutdownStep([] { engine::PrefsStore::Install(nullptr); });
     engine::LoadHooks::RunOnce();
 
+    engine::InputSystem::Attach(world);
+    engine::Toasts::Attach(world);
     engine::DesktopWindow window;
     if (!options.headless && !window.Open("Marrowick")) return 1;
+    if (options.headless)
+        engine::Application::Install(std::make_unique<engine::NullPlatform>());
+    else
+        engine::Application::Install(std::make_unique<engine::SdlPlatform>());
 
     world.LoadScene(Vorrendal::kHomeSceneName);
 

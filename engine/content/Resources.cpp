@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <system_error>
 
 namespace engine {
@@ -40,6 +42,10 @@ bool IsInside(const std::filesystem::path& path, const std::filesystem::path& fo
 
 ResourceText Failure(std::string error) { return ResourceText{std::nullopt, std::move(error)}; }
 
+std::string TooLarge(const std::string& shown, std::size_t maxBytes) {
+    return "Resource " + shown + " is larger than " + std::to_string(maxBytes) + " bytes";
+}
+
 }  // namespace
 
 std::filesystem::path Resources::Folder() {
@@ -52,6 +58,10 @@ std::filesystem::path Resources::Folder() {
 }
 
 ResourceText Resources::ReadText(std::string_view relativePath) {
+    return ReadText(relativePath, std::numeric_limits<std::size_t>::max());
+}
+
+ResourceText Resources::ReadText(std::string_view relativePath, std::size_t maxBytes) {
     const std::string shown = Quoted(relativePath);
     if (relativePath.empty()) return Failure("Resource path is empty");
     if (relativePath.find('\0') != std::string_view::npos) return Failure("Resource path " + shown + " holds a NUL byte");
@@ -84,6 +94,10 @@ ResourceText Resources::ReadText(std::string_view relativePath) {
         close(fd);
         return Failure("Resource " + shown + " is not a file");
     }
+    if (static_cast<uintmax_t>(info.st_size) > maxBytes) {
+        close(fd);
+        return Failure(TooLarge(shown, maxBytes));
+    }
     std::string text;
     std::array<char, 16384> buffer{};
     for (;;) {
@@ -95,6 +109,11 @@ ResourceText Resources::ReadText(std::string_view relativePath) {
             return Failure("Resource " + shown + " cannot be read: " + ErrorText(error));
         }
         if (n == 0) break;
+        // The file may have grown since it was measured.
+        if (static_cast<size_t>(n) > maxBytes - text.size()) {
+            close(fd);
+            return Failure(TooLarge(shown, maxBytes));
+        }
         text.append(buffer.data(), static_cast<size_t>(n));
     }
     close(fd);

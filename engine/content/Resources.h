@@ -3,6 +3,7 @@
 // The folder is MARROWICK_RESOURCES_DIR when set, else "resources" beside the program, where the
 // build copies the repository's resources/.
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -29,6 +30,8 @@ public:
     // Refused: an empty path, an absolute one, one with a ".." part, and one that leads out of
     // the folder through a link.
     static ResourceText ReadText(std::string_view relativePath);
+    // The same, refusing a file larger than maxBytes before reading it.
+    static ResourceText ReadText(std::string_view relativePath, std::size_t maxBytes);
 };
 
 }  // namespace engine

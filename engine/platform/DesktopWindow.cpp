@@ -4,18 +4,96 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 #include <string>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Screen.h"
 
 namespace engine {
 
+namespace {
+
+constexpr int kMinimisedWaitMs = 100;
+
+Key KeyOf(SDL_Keycode code) {
+    if (code >= SDLK_a && code <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));
+    if (code >= SDLK_0 && code <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Num0) + (code - SDLK_0));
+    if (code >= SDLK_F1 && code <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (code - SDLK_F1));
+    switch (code) {
+    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_AC_BACK: return Key::Back;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Key::Return;
+    case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_DELETE: return Key::Delete;
+    case SDLK_TAB: return Key::Tab;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_HOME: return Key::Home;
+    case SDLK_END: return Key::End;
+    default: return Key::Unknown;
+    }
+}
+
+// SDL numbers the buttons left 1, middle 2, right 3; the game's are left 0, right 1, middle 2.
+int ButtonOf(Uint8 sdlButton) {
+    switch (sdlButton) {
+    case SDL_BUTTON_LEFT: return 0;
+    case SDL_BUTTON_RIGHT: return 1;
+    case SDL_BUTTON_MIDDLE: return 2;
+    default: return -1;
+    }
+}
+
+// Before the video system starts. Mouse events SDL makes from real touches are dropped in the
+// pump, and touch events made from the mouse stay off, so one press never counts twice. The
+// phone's back key arrives as a key instead of closing the app.
+void SetInputHints() {
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+}
+
+}  // namespace
+
+WindowSize DesktopWindow::LargestPortraitSize(int desktopWidth, int desktopHeight) {
+    // Whole steps of 9 x 16 keep the shape exact.
+    const int steps = std::max(1, std::min({kMaxHeight / 16, desktopHeight / 16, desktopWidth / 9}));
+    return {9 * steps, 16 * steps};
+}
+
 DesktopWindow::~DesktopWindow() { Close(); }
+
+bool DesktopWindow::Open(const char* title) {
+    if (window_) return true;
+    SetInputHints();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error(std::string("Could not start the video system: ") + SDL_GetError());
+        return false;
+    }
+    SDL_Rect desktop{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) {
+        SDL_DisplayMode mode{};
+        if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+            desktop.w = mode.w;
+            desktop.h = mode.h;
+        }
+    }
+    const WindowSize size = LargestPortraitSize(desktop.w, desktop.h);
+    const bool opened = Open(title, size.width, size.height);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);  // Open(title, w, h) holds its own start
+    return opened;
+}
 
 bool DesktopWindow::Open(const char* title, int width, int height) {
     if (window_) return true;
+    SetInputHints();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error(std::string("Could not start the video system: ") + SDL_GetError());
         return false;
@@ -41,32 +119,92 @@ void DesktopWindow::Close() {
     }
 }
 
+WindowSize DesktopWindow::Size() const {
+    WindowSize size;
+    if (window_) SDL_GetWindowSize(window_, &size.width, &size.height);
+    return size;
+}
+
+ScreenFit DesktopWindow::Fit() const {
+    const WindowSize size = Size();
+    return ScreenFit::Make(static_cast<float>(size.width), static_cast<float>(size.height),
+                           static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
+}
+
 void DesktopWindow::PumpEvents(World& world) {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-        case SDL_QUIT:
-            world.Quit();
-            break;
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
-                world.Quit();
-            } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !minimized_) {
-                minimized_ = true;
-                world.SetPaused(true);
-            } else if (e.window.event == SDL_WINDOWEVENT_RESTORED && minimized_) {
-                minimized_ = false;
-                world.SetPaused(false);
-            }
-            break;
-        default:
-            break;
+    while (SDL_PollEvent(&e)) Handle(e, world);
+}
+
+void DesktopWindow::Handle(const SDL_Event& e, World& world) {
+    const auto toScreen = [this](float x, float y) { return Fit().WindowToScreen({x, y}); };
+    switch (e.type) {
+    case SDL_QUIT:
+    case SDL_APP_TERMINATING:
+        world.Quit();
+        break;
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND:
+        InputSystem::WindowHidden(world);
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        InputSystem::WindowShown(world);
+        break;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: world.Quit(); break;
+        case SDL_WINDOWEVENT_MINIMIZED: InputSystem::WindowHidden(world); break;
+        case SDL_WINDOWEVENT_RESTORED: InputSystem::WindowShown(world); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: InputSystem::Queue(InputEvent::Focus()); break;
+        default: break;
         }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        const int button = ButtonOf(e.button.button);
+        if (e.button.which == SDL_TOUCH_MOUSEID || button < 0) break;
+        const auto type = e.type == SDL_MOUSEBUTTONDOWN ? InputEventType::MouseDown : InputEventType::MouseUp;
+        const Vec2 at = toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        InputSystem::Queue(InputEvent::Mouse(type, button, at));
+        break;
+    }
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        InputSystem::Queue(InputEvent::Mouse(InputEventType::MouseMove, 0,
+                                             toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))));
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+        const InputEventType type = e.type == SDL_FINGERDOWN   ? InputEventType::FingerDown
+                                    : e.type == SDL_FINGERUP   ? InputEventType::FingerUp
+                                                               : InputEventType::FingerMove;
+        // Finger positions come as fractions of the window.
+        const WindowSize size = Size();
+        InputSystem::Queue(InputEvent::Finger(
+            type, e.tfinger.fingerId,
+            toScreen(e.tfinger.x * static_cast<float>(size.width), e.tfinger.y * static_cast<float>(size.height))));
+        break;
+    }
+    case SDL_KEYDOWN:
+        if (e.key.repeat) break;
+        InputSystem::Queue(InputEvent::KeyEvent(InputEventType::KeyDown, KeyOf(e.key.keysym.sym)));
+        break;
+    case SDL_KEYUP:
+        InputSystem::Queue(InputEvent::KeyEvent(InputEventType::KeyUp, KeyOf(e.key.keysym.sym)));
+        break;
+    default:
+        break;
     }
 }
 
+void DesktopWindow::WaitForEvent(int milliseconds) { SDL_WaitEventTimeout(nullptr, milliseconds); }
+
+bool DesktopWindow::IsMinimized() const { return InputSystem::IsWindowHidden(); }
+
 void DesktopWindow::Present() {
-    if (!window_) return;
+    if (!window_ || IsMinimized()) return;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) return;
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 24, 28, 48));
@@ -75,10 +213,11 @@ void DesktopWindow::Present() {
 
 void RunMainLoop(World& world, DesktopWindow* window, const MainLoopOptions& options) {
     using Clock = std::chrono::steady_clock;
-    const auto step = std::chrono::duration<double>(1.0 / options.targetHz);
     auto last = Clock::now();
     int64_t frames = 0;
     while (!world.HasQuit()) {
+        const auto step = std::chrono::duration<double>(1.0 / Application::TargetFrameRate());
+        if (window && window->IsMinimized()) window->WaitForEvent(kMinimisedWaitMs);
         const auto frameStart = Clock::now();
         float dt = static_cast<float>(step.count());
         if (window) {
@@ -90,10 +229,10 @@ void RunMainLoop(World& world, DesktopWindow* window, const MainLoopOptions& opt
         if (options.maxFrames >= 0 && frames + 1 >= options.maxFrames) world.Quit();
         world.Frame(dt);
         ++frames;
-        if (window && !world.HasQuit()) {
+        if (window && !world.HasQuit() && !window->IsMinimized()) {
             window->Present();
             const auto spent = Clock::now() - frameStart;
-            if (spent < step) std::this_thread::sleep_for(step - spent);
+            if (!window->HasVsync() && spent < step) std::this_thread::sleep_for(step - spent);
         }
     }
 }

@@ -3,47 +3,76 @@
 
 #include <cstdint>
 
+#include "engine/platform/ScreenFit.h"
+
 struct SDL_Window;
+union SDL_Event;
 
 namespace engine {
 
 class World;
 
+struct WindowSize {
+    int width = 0;
+    int height = 0;
+    constexpr bool operator==(const WindowSize&) const = default;
+};
+
 class DesktopWindow {
 public:
-    static constexpr int kDefaultWidth = 540;
-    static constexpr int kDefaultHeight = 960;
+    static constexpr int kMaxWidth = 1080;
+    static constexpr int kMaxHeight = 1920;
+
+    // The largest exact 9:16 size inside a desktop area, at most 1080 x 1920.
+    static WindowSize LargestPortraitSize(int desktopWidth, int desktopHeight);
 
     DesktopWindow() = default;
     ~DesktopWindow();
     DesktopWindow(const DesktopWindow&) = delete;
     DesktopWindow& operator=(const DesktopWindow&) = delete;
 
-    bool Open(const char* title, int width = kDefaultWidth, int height = kDefaultHeight);
+    // Resizable, at the largest portrait size that fits the desktop's usable area.
+    bool Open(const char* title);
+    bool Open(const char* title, int width, int height);
     void Close();
     bool IsOpen() const { return window_ != nullptr; }
     SDL_Window* Native() const { return window_; }
+    // In window points, the units of mouse events.
+    WindowSize Size() const;
+    // The logical screen fitted into the window as it is now.
+    ScreenFit Fit() const;
 
-    // Close asks the world to quit; minimising pauses it and restoring resumes it. Focus changes
-    // alone do nothing (the game logs in again and schedules reminders on every pause).
+    // Close asks the world to quit; minimising (or the system sending the game to the background)
+    // pauses it and restoring resumes it, once each. Focus changes alone never pause. Mouse, touch
+    // and key events go to the input step in logical screen coordinates.
     void PumpEvents(World& world);
+    // Waits up to `milliseconds` for an event, leaving it for the pump.
+    void WaitForEvent(int milliseconds);
+    bool IsMinimized() const;
+
+    // A renderer that presents with vsync says so; the frame loop then leaves the pacing to it.
+    void SetVsync(bool on) { vsync_ = on; }
+    bool HasVsync() const { return vsync_; }
     // Shows the frame (an empty background until a renderer draws into the window).
     void Present();
 
 private:
+    void Handle(const SDL_Event& e, World& world);
+
     SDL_Window* window_ = nullptr;
-    bool minimized_ = false;
     bool videoStarted_ = false;
+    bool vsync_ = false;
 };
 
 struct MainLoopOptions {
-    int64_t maxFrames = -1;      // quit after this many frames; -1 runs until quit
-    float maxFrameTime = 0.1f;   // a stall never moves the game forward by more than this
-    double targetHz = 60.0;
+    int64_t maxFrames = -1;     // quit after this many frames; -1 runs until quit
+    float maxFrameTime = 0.1f;  // a stall never moves the game forward by more than this
 };
 
-// Runs frames until the world has quit. With a window: real frame times, paced to the target
-// rate. Without one: fixed steps of 1/targetHz as fast as possible.
+// Runs frames until the world has quit, at the application's target frame rate. With a window:
+// real frame times, slept to the target rate unless the renderer has vsync; minimised, nothing is
+// drawn and each frame waits up to 100 ms for an event. Without one: fixed steps of 1/rate as
+// fast as possible.
 void RunMainLoop(World& world, DesktopWindow* window, const MainLoopOptions& options);
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // Base of every bubble on the board, in the launcher queue or in flight. Bubbles are pooled:
 // activation starts every use from a clean state, and they are returned, never destroyed.
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -19,6 +20,7 @@ namespace Vorrendal {
 class ColorBubble;
 class FxPool;
 class GameLogic;
+class ObjectPool;
 
 class Bubble : public engine::Component {
 public:
@@ -39,7 +41,7 @@ public:
     bool IsBeingDestroyed = false;
     bool playColorBubbleSFX = true;
 
-    ColorBubble* colorBubble() const { return colorBubble_.Get(); }
+    ColorBubble* colorBubble() const;
     void colorBubble(ColorBubble* value);
 
     // Explosions may destroy it.
@@ -65,7 +67,13 @@ protected:
     void OnActivated() override;
     void OnDeactivated() override;
 
+    // Puts an effect from the pool at the bubble's world position; nothing without a pool.
+    void ShowEffectFrom(ObjectPool* pool);
+
 private:
+    // A recycled bubble must come out bare: covers, webs and wings go back to their pools.
+    void ReturnOverlays();
+
     engine::Ref<ColorBubble> colorBubble_;
 };
 

@@ -2,8 +2,12 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "engine/core/Time.h"
+#include "engine/input/InputSystem.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Toasts.h"
 #include "engine/platform/WallClock.h"
 #include "engine/storage/MemoryPrefsStore.h"
 
@@ -21,13 +25,26 @@ TestRig::TestRig() {
         std::lock_guard lock(logMutex_);
         logs_.push_back(LogLine{level, std::string(text)});
     });
+    engine::Screen::ResetSize();
+    engine::Application::SetTargetFrameRate(engine::Application::kDefaultFrameRate);
+    auto platform = std::make_unique<engine::NullPlatform>();
+    platform_ = platform.get();
+    engine::Application::Install(std::move(platform));
+    engine::InputSystem::Attach(world_);
+    engine::Toasts::Attach(world_);
 }
 
-TestRig::~TestRig() { engine::Log::SetSink(nullptr); }
+TestRig::~TestRig() {
+    engine::Toasts::Clear();
+    engine::Application::Install(nullptr);
+    engine::Screen::ResetSize();
+    engine::Log::SetSink(nullptr);
+}
 
 void TestRig::Step(int frames) {
     for (int i = 0; i < frames; ++i) {
         engine::WallClock::Advance(std::chrono::nanoseconds(static_cast<int64_t>(std::llround(1e9 / 60.0))));
+        script_.Deliver(world_, world_.FrameCount() + 1);
         world_.Frame(kFrameTime);
     }
 }
@@ -77,6 +94,19 @@ int TestRig::CountLogs(engine::LogLevel level, std::string_view contains) const 
 void TestRig::ClearLogs() {
     std::lock_guard lock(logMutex_);
     logs_.clear();
+}
+
+std::vector<std::string> TestRig::ToastTexts() const {
+    std::vector<std::string> out;
+    for (const auto& t : Toasts()) out.push_back(t.text);
+    return out;
+}
+
+const engine::NullPlatform& TestRig::Records() const {
+    // Compared, not followed: a test that installed another back end has freed the rig's.
+    if (&engine::Application::Backend() != platform_)
+        throw std::logic_error("TestRig: another platform back end is installed; the rig's records are gone");
+    return *platform_;
 }
 
 void TestRig::QuitAndStep() {

@@ -1,6 +1,7 @@
 #pragma once
 // The headless rig: a world without a window, frames of 1/60 s, a wall clock that moves with
-// the frames, and a recorder of log lines.
+// the frames, a recorder of log lines, scripted input, the logical screen, and the null platform
+// back end's records of toasts, opened links and clipboard texts.
 
 #include <chrono>
 #include <mutex>
@@ -10,6 +11,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/platform/NullPlatform.h"
+#include "engine/platform/Screen.h"
 
 namespace testing_support {
 
@@ -61,12 +65,31 @@ public:
     // Asks to quit and runs the frame that ends with it.
     void QuitAndStep();
 
+    // Input by frame number (see ScriptedInput), handed over right before each frame, where the
+    // window's event pump runs: rig.Script().Press(rig.NextFrame(), {540, 960}).
+    engine::ScriptedInput& Script() { return script_; }
+    uint64_t NextFrame() const { return Frame() + 1; }
+
+    // The logical screen (1080 x 1920, all of it safe, when the rig starts).
+    void SetScreen(int width, int height) { engine::Screen::SetSize(width, height); }
+    void SetSafeArea(engine::ScreenRect area) { engine::Screen::SetSafeArea(area); }
+
+    // What the game asked of the platform, while the rig's null back end is installed.
+    std::vector<engine::NullPlatform::ToastRecord> Toasts() const { return Records().ShownToasts(); }
+    std::vector<std::string> ToastTexts() const;
+    std::vector<std::string> OpenedUrls() const { return Records().OpenedUrls(); }
+    std::vector<std::string> ClipboardSets() const { return Records().ClipboardSets(); }
+
     // Async template loads stay pending until released.
     void HoldAsyncLoads() { world_.HoldAsyncLoads(true); }
     void ReleaseAsyncLoads() { world_.ReleaseAsyncLoads(); }
 
 private:
+    const engine::NullPlatform& Records() const;
+
     engine::World world_;
+    engine::NullPlatform* platform_ = nullptr;  // owned by engine::Application
+    engine::ScriptedInput script_;
     mutable std::mutex logMutex_;
     std::vector<LogLine> logs_;
 };

@@ -88,6 +88,20 @@ TEST_F(ResourcesTest, AMissingFolderIsNamed) {
     EXPECT_NE(read.error.find((temp_.Path() / "nowhere").string()), std::string::npos) << read.error;
 }
 
+TEST_F(ResourcesTest, ALimitRefusesLargerFiles) {
+    const std::string text = "{\"MaxLives\": 5}\n";  // 16 bytes
+    const engine::ResourceText fits = Resources::ReadText("GameConfiguration.json", text.size());
+    ASSERT_TRUE(fits) << fits.error;
+    EXPECT_EQ(*fits.text, text);
+    const engine::ResourceText over = Resources::ReadText("GameConfiguration.json", text.size() - 1);
+    EXPECT_FALSE(over);
+    EXPECT_EQ(over.error, "Resource \"GameConfiguration.json\" is larger than 15 bytes");
+    // Larger than one read of the file.
+    WriteFile(temp_.Path() / "resources/big.txt", std::string(40000, 'x'));
+    EXPECT_FALSE(Resources::ReadText("big.txt", 39999));
+    EXPECT_TRUE(Resources::ReadText("big.txt", 40000));
+}
+
 TEST(ResourcesFolder, WithoutTheVariableTheFolderBesideTheProgram) {
     ScopedEnv env(Resources::kEnvVar, std::nullopt);
     const fs::path program = fs::read_symlink("/proc/self/exe");

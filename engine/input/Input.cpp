@@ -1,0 +1,48 @@
+#include "engine/input/Input.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/input/detail/InputState.h"
+
+namespace engine {
+
+namespace detail {
+InputState& TheInputState() {
+    static InputState state;
+    return state;
+}
+}  // namespace detail
+
+namespace {
+bool ValidButton(int button) { return button >= 0 && button < Input::kMouseButtons; }
+}  // namespace
+
+int Input::TouchCount() { return static_cast<int>(detail::TheInputState().touches.size()); }
+
+Touch Input::GetTouch(int index) {
+    const auto& touches = detail::TheInputState().touches;
+    if (index < 0 || index >= static_cast<int>(touches.size())) {
+        Log::Error("Input: no touch " + std::to_string(index) + " (" + std::to_string(touches.size()) +
+                   " this frame)");
+        Touch none;
+        none.phase = TouchPhase::Cancelled;
+        return none;
+    }
+    return touches[static_cast<size_t>(index)].touch;
+}
+
+bool Input::GetMouseButtonDown(int button) { return ValidButton(button) && detail::TheInputState().mouseDown[button]; }
+bool Input::GetMouseButton(int button) { return ValidButton(button) && detail::TheInputState().mouseHeld[button]; }
+bool Input::GetMouseButtonUp(int button) { return ValidButton(button) && detail::TheInputState().mouseUp[button]; }
+Vec2 Input::MousePosition() { return detail::TheInputState().mousePosition; }
+
+bool Input::GetKeyDown(Key key) {
+    const auto& down = detail::TheInputState().keysDown;
+    return std::find(down.begin(), down.end(), key) != down.end();
+}
+
+bool Input::BackKeyDown() { return GetKeyDown(Key::Escape) || GetKeyDown(Key::Back); }
+
+}  // namespace engine

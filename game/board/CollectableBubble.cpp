@@ -1,0 +1,21 @@
+#include "game/board/CollectableBubble.h"
+
+#include <string>
+
+#include "engine/core/Templates.h"
+#include "game/board/BubbleTemplate.h"
+#include "game/board/FxPool.h"
+
+namespace Vorrendal {
+
+void CollectableBubble::ShowExplosionFx(FxPool* fxPool) {
+    if (fxPool) ShowEffectFrom(fxPool->GetCollectableBubbleParticlePool(Type));
+}
+
+ENGINE_REGISTER_TEMPLATE("Board/Bubbles/Collectable/Recipe", [] {
+    auto* recipe = BubbleTemplate::Build<CollectableBubble>("CollectableBubble_Recipe", "collectable/Recipe");
+    recipe->Type = CollectableBubbleType::Recipe;
+    return recipe->GetGameObject();
+});
+
+}  // namespace Vorrendal

@@ -1,0 +1,16 @@
+#include "game/board/PooledObject.h"
+
+#include "engine/core/GameObject.h"
+#include "game/board/ObjectPool.h"
+
+namespace Vorrendal {
+
+bool PooledObject::ReturnToPool(engine::GameObject* object) {
+    if (!object) return false;
+    auto* pooled = object->GetComponent<PooledObject>();
+    if (!pooled || !pooled->Pool) return false;
+    pooled->Pool->ReturnObject(object);
+    return true;
+}
+
+}  // namespace Vorrendal

@@ -1,0 +1,16 @@
+#pragma once
+// The bomb: takes its neighbours.
+
+#include "game/board/SpecialBubble.h"
+
+namespace Vorrendal {
+
+class SBBomb : public SpecialBubble {
+public:
+    std::vector<Bubble*> Resolve(Level& level, Bubble* shotBubble) override;
+
+protected:
+    void OnActivated() override;
+};
+
+}  // namespace Vorrendal

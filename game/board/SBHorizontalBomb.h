@@ -1,0 +1,13 @@
+#pragma once
+// The horizontal bomb: takes its row.
+
+#include "game/board/SpecialBubble.h"
+
+namespace Vorrendal {
+
+class SBHorizontalBomb : public SpecialBubble {
+public:
+    std::vector<Bubble*> Resolve(Level& level, Bubble* shotBubble) override;
+};
+
+}  // namespace Vorrendal

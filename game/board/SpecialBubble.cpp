@@ -1,0 +1,21 @@
+#include "game/board/SpecialBubble.h"
+
+#include "game/board/FxPool.h"
+
+namespace Vorrendal {
+
+void SpecialBubble::OnActivated() {
+    Bubble::OnActivated();
+    isResolved = false;
+}
+
+void SpecialBubble::ShowExplosionFx(FxPool* fxPool) {
+    if (fxPool) ShowEffectFrom(fxPool->GetBoosterBubbleParticlePool(Type));
+}
+
+std::vector<Bubble*> SpecialBubble::ResolveAlone() {
+    isResolved = true;
+    return {this};
+}
+
+}  // namespace Vorrendal

@@ -1,0 +1,10 @@
+# Runs the validator on a bad file: it must exit 1 and print the expected fault.
+execute_process(COMMAND ${TOOL} ${FILE} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+message(STATUS "${output}")
+if(NOT result EQUAL 1)
+  message(FATAL_ERROR "validate_content exited with ${result}, expected 1")
+endif()
+string(FIND "${output}" "${EXPECT}" found)
+if(found EQUAL -1)
+  message(FATAL_ERROR "validate_content did not print: ${EXPECT}")
+endif()
