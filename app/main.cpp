@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/LoadHooks.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -16,6 +17,8 @@
 #include "engine/platform/NullPlatform.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/platform/Toasts.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SdlRenderBackend.h"
 #include "engine/storage/MemoryPrefsStore.h"
 #include "engine/storage/SqlitePrefsStore.h"
 #include "game/frame/HomeScene.h"
@@ -69,18 +72,27 @@ int main(int argc, char** argv) {
 
     engine::InputSystem::Attach(world);
     engine::Toasts::Attach(world);
+    // Before the home scene: its SoundSystem registers the clips this makes.
+    engine::AudioSystem::Start(world,
+                               options.headless ? engine::AudioOutputKind::Silent : engine::AudioOutputKind::Mixer);
     engine::DesktopWindow window;
     if (!options.headless && !window.Open("Marrowick")) return 1;
     if (options.headless)
         engine::Application::Install(std::make_unique<engine::NullPlatform>());
     else
         engine::Application::Install(std::make_unique<engine::SdlPlatform>());
+    // Drawn in the world's draw phase; the main loop presents the frame afterwards.
+    if (options.headless)
+        engine::RenderSystem::Attach(world, std::make_unique<engine::HeadlessBackend>());
+    else
+        engine::RenderSystem::Attach(world, std::make_unique<engine::SdlRenderBackend>(window));
 
     world.LoadScene(Vorrendal::kHomeSceneName);
 
     engine::MainLoopOptions loop;
     loop.maxFrames = options.frames;
     engine::RunMainLoop(world, options.headless ? nullptr : &window, loop);
+    engine::RenderSystem::Detach();  // its textures go before the window's renderer
     window.Close();
     engine::Log::Info("Marrowick closed");
     return 0;

@@ -1,52 +1,167 @@
 #include "engine/anim/SkeletonAnimation.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Log.h"
 
 namespace engine {
 
-void SkeletonAnimation::AddClip(std::string name, float duration) {
-    for (SkeletonClip& c : clips_) {
+namespace {
+// Guards a clip of near-zero duration from completing without end over a long frame.
+constexpr int kMaxCompletesPerStep = 64;
+}  // namespace
+
+void SkeletonAnimation::OnCreated() { detail::AnimationDriver::Register(this, this); }
+
+AnimationClip& SkeletonAnimation::AddClip(std::string name, float duration) {
+    for (AnimationClip& c : clips_) {
         if (c.name == name) {
-            c.duration = duration;
-            return;
+            c = AnimationClip{};
+            c.name = std::move(name);
+            c.length = duration;
+            return c;
         }
     }
-    clips_.push_back({std::move(name), duration});
+    AnimationClip& c = clips_.emplace_back();
+    c.name = std::move(name);
+    c.length = duration;
+    return c;
 }
 
 void SkeletonAnimation::ClearClips() { clips_.clear(); }
 
-bool SkeletonAnimation::HasClip(std::string_view name) const {
-    for (const SkeletonClip& c : clips_)
-        if (c.name == name) return true;
-    return false;
+const AnimationClip* SkeletonAnimation::FindClip(std::string_view name) const {
+    for (const AnimationClip& c : clips_)
+        if (c.name == name) return &c;
+    return nullptr;
 }
 
-float SkeletonAnimation::Duration(std::string_view name) const { return Clip(name).duration; }
+bool SkeletonAnimation::HasClip(std::string_view name) const { return FindClip(name) != nullptr; }
+
+float SkeletonAnimation::Duration(std::string_view name) const {
+    const AnimationClip* c = FindClip(name);
+    return c ? c->length : 0;
+}
 
 SkeletonClip SkeletonAnimation::Clip(std::string_view name) const {
-    for (const SkeletonClip& c : clips_)
-        if (c.name == name) return c;
-    return {};
+    const AnimationClip* c = FindClip(name);
+    return c ? SkeletonClip{c->name, c->length} : SkeletonClip{};
 }
 
-const SkeletonAnimation::TrackEntry* SkeletonAnimation::SetAnimation(int track, std::string_view clip, bool loop) {
-    if (!HasClip(clip)) {
+std::shared_ptr<SkeletonAnimation::TrackEntry> SkeletonAnimation::MakeEntry(int track, std::string_view clip,
+                                                                            bool loop, float delay) {
+    const AnimationClip* c = FindClip(clip);
+    if (!c) {
         Log::Warning("Skeleton: no clip '" + std::string(clip) + "'");
         return nullptr;
     }
-    TrackEntry entry{track, std::string(clip), loop, Duration(clip)};
-    history_.push_back(entry);
-    return &(tracks_[track] = std::move(entry));
+    auto entry = std::make_shared<TrackEntry>();
+    entry->track = track;
+    entry->clip = c->name;
+    entry->loop = loop;
+    entry->duration = c->length;
+    entry->delay = delay;
+    history_.push_back({track, c->name, loop, c->length});
+    return entry;
+}
+
+SkeletonAnimation::TrackEntry* SkeletonAnimation::SetAnimation(int track, std::string_view clip, bool loop) {
+    auto entry = MakeEntry(track, clip, loop, 0);
+    if (!entry) return nullptr;
+    Track& t = tracks_[track];
+    t.queue.clear();
+    t.idle = 0;
+    t.current = entry;
+    UpdatePose();
+    return entry.get();
+}
+
+SkeletonAnimation::TrackEntry* SkeletonAnimation::AddAnimation(int track, std::string_view clip, bool loop,
+                                                               float delay) {
+    auto entry = MakeEntry(track, clip, loop, delay);
+    if (!entry) return nullptr;
+    tracks_[track].queue.push_back(entry);
+    return entry.get();
 }
 
 const SkeletonAnimation::TrackEntry* SkeletonAnimation::Current(int track) const {
     auto it = tracks_.find(track);
-    return it == tracks_.end() ? nullptr : &it->second;
+    return it == tracks_.end() ? nullptr : it->second.current.get();
 }
 
-void SkeletonAnimation::ClearTrack(int track) { tracks_.erase(track); }
+void SkeletonAnimation::ClearTrack(int track) {
+    tracks_.erase(track);
+    UpdatePose();
+}
 
-void SkeletonAnimation::ClearTracks() { tracks_.clear(); }
+void SkeletonAnimation::ClearTracks() {
+    tracks_.clear();
+    UpdatePose();
+}
+
+void SkeletonAnimation::Advance(float dt) {
+    const float step = dt * timeScale_;
+    // Notices wait until every track has moved, so a handler may set or clear any track.
+    std::vector<std::shared_ptr<TrackEntry>> completed;
+    for (auto& [index, track] : tracks_) {
+        if (track.current) {
+            TrackEntry& e = *track.current;
+            const float before = e.time;
+            e.time += step * e.timeScale;
+            if (e.duration <= 0) {
+                if (before == 0 && step > 0) completed.push_back(track.current);
+            } else if (e.loop) {
+                const int crossed = static_cast<int>(std::floor(e.time / e.duration)) -
+                                    static_cast<int>(std::floor(before / e.duration));
+                for (int i = 0; i < std::min(crossed, kMaxCompletesPerStep); ++i) completed.push_back(track.current);
+            } else if (before < e.duration && e.time >= e.duration) {
+                completed.push_back(track.current);
+            }
+        } else if (!track.queue.empty()) {
+            track.idle += step;
+        }
+        // Start queued entries whose time has come, carrying the overshoot into them.
+        while (!track.queue.empty()) {
+            const std::shared_ptr<TrackEntry>& next = track.queue.front();
+            const float elapsed = track.current ? track.current->time : track.idle;
+            const float due = (track.current ? track.current->duration : 0) + next->delay;
+            if (elapsed < due) break;
+            next->time = elapsed - due;
+            track.current = next;
+            track.queue.erase(track.queue.begin());
+            track.idle = 0;
+        }
+    }
+    UpdatePose();
+    for (const auto& entry : completed) {
+        entry->Complete.Raise();
+        Complete.Raise(*entry);
+    }
+}
+
+void SkeletonAnimation::UpdatePose() {
+    pose_ = Pose{};
+    for (const auto& [index, track] : tracks_) {
+        if (!track.current) continue;
+        const AnimationClip* clip = FindClip(track.current->clip);
+        if (!clip) continue;
+        AnimationClip timing = {};
+        timing.length = clip->length;
+        timing.loop = track.current->loop;
+        const float t = timing.WrappedTime(track.current->time);
+        for (const AnimationTrack& k : clip->tracks) {
+            if (!k.path.empty()) continue;
+            const Vec3 v = k.Sample(t);
+            switch (k.property) {
+            case AnimatedProperty::LocalPosition: pose_.offset = v; break;
+            case AnimatedProperty::LocalScale: pose_.scale = v; break;
+            case AnimatedProperty::RotationZ: pose_.rotationZ = v.x; break;
+            case AnimatedProperty::GroupAlpha:
+            case AnimatedProperty::GraphicAlpha: pose_.alpha = v.x; break;
+            }
+        }
+    }
+}
 
 }  // namespace engine

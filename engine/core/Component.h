@@ -64,6 +64,7 @@ private:
     bool started_ = false;
     bool destroying_ = false; // Destroy requested
     bool destroyed_ = false;  // OnDestroyed has run
+    uint32_t liveRoutines_ = 0;  // routines it owns that have not ended
 };
 
 }  // namespace engine

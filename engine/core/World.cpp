@@ -542,6 +542,7 @@ std::shared_ptr<detail::RoutineState> World::Adopt(Component* owner, Routine::Ha
     s->ownerName = owner ? owner->Name() : std::string();
     h.promise().state = s.get();
     s->self = s;
+    if (owner) ++owner->liveRoutines_;
     routines_.push_back(s);
     return s;
 }
@@ -588,8 +589,7 @@ void World::Finish(const std::shared_ptr<detail::RoutineState>& s) {
     std::exception_ptr error = h.promise().error;
     // Marked finished before the frame goes: its destructors may call back into the routines.
     s->handle = {};
-    s->finished = true;
-    routinesDirty_ = true;
+    MarkFinished(*s);
     h.destroy();
 
     auto parent = s->parent.lock();
@@ -620,8 +620,7 @@ void World::Kill(const std::shared_ptr<detail::RoutineState>& s) {
     if (s->running) return;  // ends at its next suspension
     Routine::Handle h = s->handle;
     s->handle = {};
-    s->finished = true;
-    routinesDirty_ = true;
+    MarkFinished(*s);
     if (h) {
         if (h.done()) LogRoutineError(s->ownerName, h.promise().error);  // threw after it was stopped
         h.destroy();
@@ -630,8 +629,15 @@ void World::Kill(const std::shared_ptr<detail::RoutineState>& s) {
     if (parent && parent->stopRequested && parent->child == s) Kill(parent);
 }
 
+void World::MarkFinished(detail::RoutineState& s) {
+    s.finished = true;
+    routinesDirty_ = true;
+    if (Component* owner = s.owner.Get(); owner && owner->liveRoutines_ > 0) --owner->liveRoutines_;
+}
+
 void World::StopRoutinesOf(Component* owner) {
-    if (routines_.empty()) return;
+    // Pooled objects put away by the hundred in one frame: most never ran a routine.
+    if (routines_.empty() || (owner && owner->liveRoutines_ == 0)) return;
     const Ref<Component> key(owner);
     std::vector<std::shared_ptr<detail::RoutineState>> mine;
     for (auto& s : routines_)

@@ -176,6 +176,7 @@ private:
     void Kill(const std::shared_ptr<detail::RoutineState>& s);
     std::shared_ptr<detail::RoutineState> Adopt(Component* owner, Routine::Handle h);
     void CompactRoutines();
+    void MarkFinished(detail::RoutineState& s);
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
     std::vector<Component*> components_;                // creation order, null after freeing

@@ -106,10 +106,31 @@ bool DesktopWindow::Open(const char* title, int width, int height) {
         Close();
         return false;
     }
+    CreateRenderer();
     return true;
 }
 
+void DesktopWindow::CreateRenderer() {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) {
+        // Xvfb on CI may have no GL at all.
+        Log::Warning(std::string("No accelerated renderer (") + SDL_GetError() + "); using the software one");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer_) {
+        Log::Error(std::string("Could not make a renderer: ") + SDL_GetError());
+        return;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    SetVsync((info.flags & SDL_RENDERER_PRESENTVSYNC) != 0);
+    Log::Info(std::string("Renderer: ") + info.name + ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? " with vsync" : ""));
+}
+
 void DesktopWindow::Close() {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    vsync_ = false;
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
     if (videoStarted_) {
@@ -204,11 +225,8 @@ void DesktopWindow::WaitForEvent(int milliseconds) { SDL_WaitEventTimeout(nullpt
 bool DesktopWindow::IsMinimized() const { return InputSystem::IsWindowHidden(); }
 
 void DesktopWindow::Present() {
-    if (!window_ || IsMinimized()) return;
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (!surface) return;
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 24, 28, 48));
-    SDL_UpdateWindowSurface(window_);
+    if (!renderer_ || IsMinimized()) return;
+    SDL_RenderPresent(renderer_);
 }
 
 void RunMainLoop(World& world, DesktopWindow* window, const MainLoopOptions& options) {

@@ -6,6 +6,7 @@
 #include "engine/platform/ScreenFit.h"
 
 struct SDL_Window;
+struct SDL_Renderer;
 union SDL_Event;
 
 namespace engine {
@@ -37,6 +38,9 @@ public:
     void Close();
     bool IsOpen() const { return window_ != nullptr; }
     SDL_Window* Native() const { return window_; }
+    // Made with the window: SDL's accelerated renderer with vsync, else the software one; the
+    // driver's name is logged. Null only when neither could be made.
+    SDL_Renderer* Renderer() const { return renderer_; }
     // In window points, the units of mouse events.
     WindowSize Size() const;
     // The logical screen fitted into the window as it is now.
@@ -53,13 +57,15 @@ public:
     // A renderer that presents with vsync says so; the frame loop then leaves the pacing to it.
     void SetVsync(bool on) { vsync_ = on; }
     bool HasVsync() const { return vsync_; }
-    // Shows the frame (an empty background until a renderer draws into the window).
+    // Shows the frame the renderer drew; nothing while minimised.
     void Present();
 
 private:
     void Handle(const SDL_Event& e, World& world);
+    void CreateRenderer();
 
     SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
     bool videoStarted_ = false;
     bool vsync_ = false;
 };

@@ -5,17 +5,42 @@
 
 namespace engine {
 
+namespace {
+
+std::vector<Camera*>& Cameras() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
+
+}  // namespace
+
+Camera::Camera() { Cameras().push_back(this); }
+Camera::~Camera() { std::erase(Cameras(), this); }
+const std::vector<Camera*>& Camera::All() { return Cameras(); }
+
 Camera* Camera::Main() {
     World* world = World::TryCurrent();
     if (!world) return nullptr;
-    for (Camera* camera : world->FindObjectsOfType<Camera>())
-        if (camera->Enabled() && camera->GetGameObject()->Tag() == kMainCameraTag) return camera;
+    // The camera list is in creation order, so this needs no walk over every object.
+    for (Camera* camera : Cameras()) {
+        const GameObject* object = camera->GetGameObject();
+        if (object && &object->GetWorld() == world && camera->Enabled() && object->ActiveInHierarchy() &&
+            object->Tag() == kMainCameraTag)
+            return camera;
+    }
     return nullptr;
 }
 
 float Camera::Aspect() const {
     if (aspect_ > 0) return aspect_;
     return static_cast<float>(PixelWidth()) / static_cast<float>(PixelHeight());
+}
+
+bool Camera::Sees(const std::string& layer) const {
+    if (cullingMask_.empty()) return true;
+    for (const std::string& l : cullingMask_)
+        if (l == layer) return true;
+    return false;
 }
 
 int Camera::PixelWidth() const { return Screen::Width(); }

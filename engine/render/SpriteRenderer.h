@@ -1,36 +1,51 @@
 #pragma once
-// A named sprite drawn at its object's transform. Headless for now: it keeps what it is told
-// (sprite, tint, sorting) for the drawing back ends to read.
+// A named sprite drawn at its object's transform: 100 sprite pixels per world unit, placed by a
+// pivot (0..1 of its size, the centre by default), tinted, optionally flipped. Sliced sprites keep
+// their borders at full size while the middle stretches to the drawn size.
 
 #include <string>
 
-#include "engine/core/Component.h"
-#include "engine/core/Math.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
-class SpriteRenderer : public Component {
+enum class SpriteDrawMode { Simple, Sliced };
+
+class SpriteRenderer : public Renderer {
 public:
+    static constexpr float kPixelsPerUnit = 100;
+
     const std::string& Sprite() const { return sprite_; }
-    void SetSprite(std::string name) { sprite_ = std::move(name); }
+    void SetSprite(std::string name);
 
     Color GetColor() const { return color_; }
     void SetColor(Color color) { color_ = color; }
 
-    // Drawing order inside the sorting layer; higher draws later (on top).
-    int SortingOrder() const { return sortingOrder_; }
-    void SetSortingOrder(int order) { sortingOrder_ = order; }
-    const std::string& SortingLayer() const { return sortingLayer_; }
-    void SetSortingLayer(std::string layer) { sortingLayer_ = std::move(layer); }
+    Vec2 Pivot() const { return pivot_; }
+    void SetPivot(Vec2 pivot) { pivot_ = pivot; }
+    bool FlipX() const { return flipX_; }
+    void SetFlipX(bool flip) { flipX_ = flip; }
+    bool FlipY() const { return flipY_; }
+    void SetFlipY(bool flip) { flipY_ = flip; }
 
-    // Enabled, and its object active in the hierarchy.
-    bool IsDrawn() const { return IsActiveAndEnabled(); }
+    SpriteDrawMode DrawMode() const { return drawMode_; }
+    void SetDrawMode(SpriteDrawMode mode) { drawMode_ = mode; }
+    // World units before the transform's scale. Simple mode draws at the sprite's own size unless
+    // one is set; sliced mode needs one.
+    Vec2 Size() const;
+    void SetSize(Vec2 size) { size_ = size; }
+
+    void EmitQuads(QuadSink& sink) const override;
 
 private:
     std::string sprite_;
+    mutable Sprites::Id id_ = -1;  // looked up at first draw
     Color color_ = Color::White();
-    int sortingOrder_ = 0;
-    std::string sortingLayer_ = "Default";
+    Vec2 pivot_{0.5f, 0.5f};
+    bool flipX_ = false;
+    bool flipY_ = false;
+    SpriteDrawMode drawMode_ = SpriteDrawMode::Simple;
+    Vec2 size_{};  // zero: the sprite's own
 };
 
 }  // namespace engine

@@ -240,6 +240,7 @@ void TweenHandle::SetTargetImpl(const Object* target) {
     if (const Node node = Lock()) {
         node->target = RefTo(target);
         node->hasTarget = target != nullptr;
+        if (TweenManager* manager = TweenManager::Current()) manager->NoteRetargeted(node);
     }
 }
 

@@ -30,9 +30,27 @@ TweenManager* TweenManager::Current() {
     return m.get();
 }
 
+namespace {
+uint64_t TargetKey(const Ref<Object>& target) {
+    const detail::HandleId id = target.Id();
+    return (static_cast<uint64_t>(id.index) << 32) | id.generation;
+}
+}  // namespace
+
 void TweenManager::Add(std::shared_ptr<detail::TweenNode> node) {
     node->createdFrame = world_->FrameCount();
+    node->serial = nextSerial_++;
+    sinceIndex_.push_back(node);
     tweens_.push_back(std::move(node));
+}
+
+void TweenManager::NoteRetargeted(const std::shared_ptr<detail::TweenNode>& node) { sinceIndex_.push_back(node); }
+
+void TweenManager::RebuildTargetIndex() {
+    byTarget_.clear();
+    sinceIndex_.clear();
+    for (const auto& node : tweens_)
+        if (node->hasTarget && !node->parent) byTarget_.emplace(TargetKey(node->target), node.get());
 }
 
 void TweenManager::Update() {
@@ -52,16 +70,31 @@ void TweenManager::Update() {
         node->Advance(node->unscaled ? unscaled : scaled);
     }
     std::erase_if(tweens_, [](const auto& node) { return node->killed || node->parent; });
+    RebuildTargetIndex();
 }
 
 int TweenManager::KillTweensOf(const Object* target, bool complete) {
     if (!target) return 0;
     const Ref<Object> key(const_cast<Object*>(target));
-    int killed = 0;
     // Only those made before the call: completing ones may make new tweens on the same target.
-    for (size_t i = 0, n = tweens_.size(); i < n; ++i) {
-        const std::shared_ptr<detail::TweenNode> node = tweens_[i];
-        if (node->parent || node->killed || !node->hasTarget || !(node->target == key)) continue;
+    // Candidates are kept alive while they are killed; the index may name one twice.
+    std::vector<std::shared_ptr<detail::TweenNode>> found;
+    auto take = [&](detail::TweenNode* node) {
+        if (node->parent || node->killed || !node->hasTarget || !(node->target == key)) return;
+        for (const auto& f : found)
+            if (f.get() == node) return;
+        found.push_back(node->shared_from_this());
+    };
+    const auto [first, last] = byTarget_.equal_range(TargetKey(key));
+    for (auto it = first; it != last; ++it) take(it->second);
+    for (const auto& weak : sinceIndex_)
+        if (auto node = weak.lock()) take(node.get());
+    // Creation order, as a walk of every tween would kill them.
+    std::sort(found.begin(), found.end(),
+              [](const auto& a, const auto& b) { return a->serial < b->serial; });
+    int killed = 0;
+    for (const auto& node : found) {
+        if (node->killed) continue;
         ++killed;
         node->Kill(complete);
     }

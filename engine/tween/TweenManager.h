@@ -3,7 +3,9 @@
 // the order they were made. Made, and hooked into the world, on first use; it goes with the world.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -29,12 +31,22 @@ public:
     // One tween phase.
     void Update();
     int KillTweensOf(const Object* target, bool complete);
+    // A tween whose target changed after it was made; kills by target must still find it.
+    void NoteRetargeted(const std::shared_ptr<detail::TweenNode>& node);
     // Not killed and not inside a sequence.
     int ActiveCount() const;
 
 private:
     World* world_;
+    void RebuildTargetIndex();
+
     std::vector<std::shared_ptr<detail::TweenNode>> tweens_;  // in the order they were made
+    // Kills by target run for every pooled object put away, so they look their target up here
+    // instead of walking every tween: the top-level tweens by target as of the last tween phase,
+    // plus those made or retargeted since.
+    std::unordered_multimap<uint64_t, detail::TweenNode*> byTarget_;
+    std::vector<std::weak_ptr<detail::TweenNode>> sinceIndex_;
+    uint64_t nextSerial_ = 1;
 };
 
 }  // namespace engine

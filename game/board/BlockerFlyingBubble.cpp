@@ -29,7 +29,8 @@ void BlockerFlyingBubble::sortingOrder(int order) {
 
 namespace {
 engine::GameObject* BuildWings() {
-    engine::GameObject* root = BubbleTemplate::BuildBody("BlockerBubble_FlyingBubble", "blocker/FlyingBubble");
+    engine::GameObject* root = BubbleTemplate::BuildBody("BlockerBubble_FlyingBubble", "blocker/FlyingBubble",
+                                                         BubbleTemplate::Body::Overlay);
     engine::GameObject* look = root->GetChild(0);
     look->GetComponent<engine::SpriteRenderer>()->SetSortingOrder(BubbleTemplate::kOverlayOrder);
     auto* skeleton = look->AddComponent<engine::SkeletonAnimation>();

@@ -26,6 +26,11 @@ public:
     // The drawing order of the attached bubble's sprite; a bubble without colour keeps its own.
     void sortingOrder(int order);
 
+    // The least wings never fly: losing its hold is only recorded.
+    void enableFlyToNewLocation() { shouldFlyToNewLocation = true; }
+    static void FlyAllToLocation() {}
+    static bool IsAnyFlying() { return false; }
+
 protected:
     void OnActivated() override;
     void OnDeactivated() override;

@@ -8,7 +8,8 @@ namespace Vorrendal {
 
 namespace {
 engine::GameObject* BuildSpiderWeb() {
-    engine::GameObject* root = BubbleTemplate::BuildBody("BlockerBubble_SpiderWeb", "blocker/SpiderWeb");
+    engine::GameObject* root = BubbleTemplate::BuildBody("BlockerBubble_SpiderWeb", "blocker/SpiderWeb",
+                                                         BubbleTemplate::Body::Overlay);
     // Drawn over the bubble it may sit on.
     root->GetChild(0)->GetComponent<engine::SpriteRenderer>()->SetSortingOrder(BubbleTemplate::kOverlayOrder);
     root->AddComponent<BlockerSpiderWeb>()->Type = BlockerBubbleType::SpiderWeb;

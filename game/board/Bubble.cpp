@@ -1,5 +1,6 @@
 #include "game/board/Bubble.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "engine/core/Log.h"
@@ -7,17 +8,22 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
 #include "game/board/BlockerFlyingBubble.h"
 #include "game/board/BlockerSpiderWeb.h"
 #include "game/board/BubbleCover.h"
+#include "game/board/BlockerBubble.h"
+#include "game/board/CollectableBubble.h"
 #include "game/board/ColorBubble.h"
 #include "game/board/GameLogic.h"
 #include "game/board/Level.h"
 #include "game/board/ObjectPool.h"
 #include "game/board/PooledObject.h"
+#include "game/board/ScoreManager.h"
 #include "game/play/AnimationConstants.h"
 #include "game/play/GameScreen.h"
+#include "game/play/IGBBubble.h"
 
 namespace Vorrendal {
 
@@ -94,6 +100,132 @@ float Bubble::getDurationForPath(const std::vector<engine::Vec3>& path) {
     float length = 0;
     for (size_t i = 1; i < path.size(); ++i) length += engine::Distance(path[i - 1].XY(), path[i].XY());
     return length / AnimationConstants::shootSpeed;
+}
+
+namespace {
+
+engine::PathOptions FlightPath(bool smooth) {
+    engine::PathOptions options;
+    options.type = smooth ? engine::PathType::CatmullRom : engine::PathType::Linear;
+    options.mode = engine::PathMode::Full3D;
+    return options;
+}
+
+std::vector<engine::Ref<Bubble>> Hits(const std::vector<Bubble*>& collidedBubbles) {
+    return std::vector<engine::Ref<Bubble>>(collidedBubbles.begin(), collidedBubbles.end());
+}
+
+}  // namespace
+
+void Bubble::Shoot(const std::vector<engine::Vec3>& path, const std::vector<Bubble*>& collidedBubbles) {
+    engine::GameObject* self = GetGameObject();
+    const engine::Ref<Bubble> shot(this);
+    const engine::Ref<GameLogic> logicRef = gameLogic ? gameLogic : GameLogic::Instance;
+    const float d = getDurationForPath(path);
+    IGBBubble* booster = self->GetComponent<IGBBubble>();
+    auto handOver = [shot, logicRef, hits = Hits(collidedBubbles)] {
+        const auto touched = hits;
+        const engine::Ref<Bubble> bubble = shot;
+        const engine::Ref<GameLogic> resolver = logicRef;
+        for (const auto& h : touched) {
+            GameLogic* logic = resolver.Get();
+            Bubble* b = bubble.Get();
+            if (!logic || !b) return;
+            if (Bubble* hit = h.Get()) logic->HandleMatches(b, hit);
+        }
+    };
+    GameLogic* logic = logicRef.Get();
+    if (!booster || booster->Type == IGBBubbleType::ColorBomb || booster->Type == IGBBubbleType::RainbowBubble ||
+        booster->Type == IGBBubbleType::HorizontalBomb) {
+        if (booster && booster->Type == IGBBubbleType::ColorBomb)
+            booster->StartRoutine(booster->setupRotationAnimation(path));
+        engine::Tween::Path(self, path, d, FlightPath(!booster)).SetLink(self).OnComplete(handOver);
+        return;
+    }
+    if (!logic || collidedBubbles.empty()) return;
+    if (booster->Type == IGBBubbleType::TapAndBlast) {
+        self->SetPosition(collidedBubbles[0]->GetGameObject()->Position());
+        if (auto* hammer = self->GetComponent<HammerAnim>()) hammer->StartRoutine(hammer->destroyPostAnimation());
+        if (logic->scoreManager) logic->scoreManager->setBubblesBurstScore(collidedBubbles, this);
+        // Validated now, so nothing else takes them while the hammer falls.
+        const auto targets = Hits(logic->getValidExplosionBubbles(collidedBubbles));
+        engine::Sequence sequence = engine::Sequence::Create();
+        sequence.SetLink(self);
+        sequence.AppendInterval(0.4f);
+        sequence.AppendCallback([logicRef, targets] {
+            const auto list = targets;
+            const engine::Ref<GameLogic> resolver = logicRef;
+            std::vector<Bubble*> live;
+            for (const auto& t : list)
+                if (Bubble* b = t.Get(); b && b->GetGameObject()->ActiveInHierarchy()) live.push_back(b);
+            if (GameLogic* l = resolver.Get()) l->RingExplodeBubbles(live, 0.05f);
+        });
+        return;
+    }
+    if (booster->Type == IGBBubbleType::Beam) {
+        std::vector<Bubble*> list;
+        for (Bubble* b : collidedBubbles)
+            if (b != this) list.push_back(b);
+        if (auto* beam = dynamic_cast<IGBBeamBubble*>(booster)) beam->StartRoutine(beam->destroyPostAnimation());
+        if (logic->scoreManager) logic->scoreManager->setBubblesBurstScore(list, this);
+        logic->RingExplodeBubbles(logic->getValidExplosionBubbles(list), 0);
+        return;
+    }
+    // The hook: out to the hooked bubble, then back with it.
+    Bubble* hooked = collidedBubbles[0];
+    engine::GameObject* hookedObject = hooked->GetGameObject();
+    const engine::Vec3 p0 = path.empty() ? self->Position() : path[0];
+    const engine::Vec3 target = hookedObject->Position() - engine::Vec3{0, 0.54f, 0};
+    const std::vector<engine::Vec3> outbound{p0, target};
+    const float d1 = std::max(0.3f, engine::Distance(p0, target) / AnimationConstants::hookSpeed);
+    const std::vector<engine::Vec3> back{target, p0};
+    const std::vector<engine::Vec3> pulled{hookedObject->Position(), p0};
+    const float d2 = std::max(0.3f, engine::Distance(pulled[0], pulled[1]) / AnimationConstants::hookSpeed);
+    auto* hook = dynamic_cast<IGBHook*>(booster);
+    engine::Sequence sequence = engine::Sequence::Create();
+    sequence.SetLink(self);
+    sequence.Append(engine::Tween::Path(self, outbound, d1, FlightPath(true)));
+    if (hook) hook->PathVector(outbound);
+    const engine::Ref<IGBHook> hookRef(hook);
+    const engine::Ref<Bubble> hookedRef(hooked);
+    sequence.AppendCallback([hookRef, logicRef, hookedRef] {
+        const engine::Ref<IGBHook> h = hookRef;
+        const engine::Ref<GameLogic> resolver = logicRef;
+        const engine::Ref<Bubble> t = hookedRef;
+        if (IGBHook* component = h.Get()) component->StartRoutine(component->runAnim());
+        if (GameLogic* l = resolver.Get()) l->handleBubbleHooked(t.Get());
+    });
+    auto* blocker = dynamic_cast<BlockerBubble*>(hooked);
+    if ((blocker && blocker->Type == BlockerBubbleType::IronBubble) || dynamic_cast<CollectableBubble*>(hooked)) {
+        logic->RingExplodeBubbles(logic->getValidExplosionBubbles(collidedBubbles), 0.05f);
+    } else if (!blocker && hooked->hasSpiderWeb) {
+        hooked->hasSpiderWeb = false;
+        for (engine::GameObject* child : hookedObject->Children())
+            if (child->GetComponent<BlockerSpiderWeb>()) {
+                PooledObject::ReturnToPool(child);
+                break;
+            }
+    }
+    // Both start back together, so the bubble travels with the hook.
+    sequence.AppendInterval(0.15f);
+    sequence.Append(engine::Tween::Path(self, back, d1, FlightPath(true)));
+    sequence.Join(engine::Tween::Path(hookedObject, pulled, d2, FlightPath(true)));
+    sequence.AppendCallback([] {});
+}
+
+void Bubble::ShootTopRow(const std::vector<engine::Vec3>& path, const std::vector<Bubble*>& collidedBubbles) {
+    engine::GameObject* self = GetGameObject();
+    if (IGBBubble* booster = self->GetComponent<IGBBubble>(); booster && booster->Type == IGBBubbleType::TapAndBlast) {
+        Shoot(path, collidedBubbles);
+        return;
+    }
+    const engine::Ref<Bubble> shot(this);
+    const engine::Ref<GameLogic> logicRef = gameLogic ? gameLogic : GameLogic::Instance;
+    engine::Tween::Path(self, path, 0.2f, FlightPath(true)).SetLink(self).OnComplete([shot, logicRef] {
+        const engine::Ref<Bubble> bubble = shot;
+        const engine::Ref<GameLogic> resolver = logicRef;
+        if (GameLogic* logic = resolver.Get(); logic && bubble) logic->HandleTopRowMatches(bubble.Get());
+    });
 }
 
 void Bubble::Explode() { SetColliderEnabled(false); }

@@ -1,5 +1,6 @@
 #include "game/board/BubblePool.h"
 
+#include <array>
 #include <string>
 
 #include "engine/core/Templates.h"
@@ -28,6 +29,10 @@ ObjectPool* BubblePool::GetPurchasableBoosterBubblePool(IGBBubbleType type) cons
 
 namespace {
 
+constexpr std::array kAllIGBBubbleTypes{IGBBubbleType::ColorBomb,   IGBBubbleType::RainbowBubble,
+                                        IGBBubbleType::HorizontalBomb, IGBBubbleType::TapAndBlast,
+                                        IGBBubbleType::Beam,        IGBBubbleType::Hook};
+
 engine::GameObject* BuildBubblePool(engine::GameObject* parent) {
     engine::GameObject* root = engine::World::Current().CreateObject("BubblePool", parent);
     auto* pools = root->AddComponent<BubblePool>();
@@ -37,7 +42,8 @@ engine::GameObject* BuildBubblePool(engine::GameObject* parent) {
     b.Fill(pools->BlockerBubblePools, "Board/Bubbles/Blocker/", kAllBlockerBubbleTypes, 8);
     b.Fill(pools->CollectableBubblePools, "Board/Bubbles/Collectable/", kAllCollectableBubbleTypes, 8);
     b.Fill(pools->CoverPools, "Board/Covers/", kAllCoverTypes, 20);
-    // The booster bubbles and the charged shot's energy bubble have no templates yet.
+    b.Fill(pools->InGameBoosterBubblePools, "Board/Bubbles/Booster/", kAllIGBBubbleTypes, 1);
+    // The charged shot's energy bubble has no template yet.
     pools->LeafPool = b.Single("Board/Leaf", 4);
     return root;
 }

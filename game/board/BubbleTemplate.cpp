@@ -4,10 +4,11 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/board/Falling.h"
 
 namespace Vorrendal {
 
-engine::GameObject* BubbleTemplate::BuildBody(const std::string& name, const std::string& sprite) {
+engine::GameObject* BubbleTemplate::BuildBody(const std::string& name, const std::string& sprite, Body body) {
     engine::GameObject* root = engine::World::Current().CreateObject(name);
     root->SetLayer(kLayer);
     root->AddComponent<engine::CircleCollider2D>()->SetRadius(kRadius);
@@ -18,6 +19,7 @@ engine::GameObject* BubbleTemplate::BuildBody(const std::string& name, const std
     animator->AddState("Falling", 1.0f);
     animator->AddParameter("Explode", engine::AnimatorParameterType::Trigger);
     animator->AddParameter("Falling", engine::AnimatorParameterType::Trigger);
+    if (body == Body::Grid) root->AddComponent<Falling>();
     return root;
 }
 

@@ -16,8 +16,11 @@ struct BubbleTemplate {
     static constexpr int kCoverOrder = 2;
     static constexpr int kOverlayOrder = 4;
 
+    // Grid bubbles fall when they lose their hold; overlays go with the bubble they sit on.
+    enum class Body { Grid, Overlay };
+
     // Root named `name`; the sprite child is named "Sprite". The caller adds the Bubble kind.
-    static engine::GameObject* BuildBody(const std::string& name, const std::string& sprite);
+    static engine::GameObject* BuildBody(const std::string& name, const std::string& sprite, Body body = Body::Grid);
     // The body with the bubble kind on its root.
     template <class Kind> static Kind* Build(const std::string& name, const std::string& sprite) {
         return BuildBody(name, sprite)->AddComponent<Kind>();

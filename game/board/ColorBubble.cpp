@@ -6,6 +6,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/board/BubbleTemplate.h"
 #include "game/board/FxPool.h"
+#include "game/frame/SoundPlayer.h"
 
 namespace Vorrendal {
 
@@ -37,7 +38,10 @@ void ColorBubble::ShowExplosionFx(FxPool* fxPool) {
 }
 
 // The pop sound belongs to the turn's scoring, which decides when a pop is heard.
-void ColorBubble::playExplosionSound() {}
+void ColorBubble::playExplosionSound() {
+    // Owner-less: the bubble goes back to its pool at once, which would stop a routine of its own.
+    if (playColorBubbleSFX) SoundPlayer::playSFX("BubblePopSuccess", 0.2f, 1.0f);
+}
 
 void ColorBubble::sortingOrder(int order) {
     if (engine::SpriteRenderer* renderer = spriteRenderer.Get()) renderer->SetSortingOrder(order);

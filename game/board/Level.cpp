@@ -4,6 +4,10 @@
 
 #include "game/board/BlockerFlyingBubble.h"
 #include "game/board/Bubble.h"
+#include "game/board/FxPool.h"
+#include "game/board/GameLogic.h"
+#include "game/board/PooledObject.h"
+#include "game/board/ScoreManager.h"
 
 namespace Vorrendal {
 
@@ -84,6 +88,20 @@ std::string Level::ToString() const {
         out += "\n";
     }
     return out;
+}
+
+void Level::destroyGridBubblesGameEnd(GameLogic* gameLogic) {
+    if (!gameLogic) return;
+    for (auto& row : Tiles)
+        for (auto& cell : row) {
+            Bubble* bubble = cell.Get();
+            if (!bubble) continue;
+            if (bubble->CanBeDestroyed()) bubble->ShowExplosionFx(gameLogic->fxPool.Get());
+            if (gameLogic->scoreManager) gameLogic->scoreManager->setBubbleDroppedScore(bubble);
+            PooledObject::ReturnToPool(bubble->GetGameObject());
+            cell.Reset();
+            gameLogic->OnBubbleExploded(bubble, false);
+        }
 }
 
 }  // namespace Vorrendal

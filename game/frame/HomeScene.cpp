@@ -1,8 +1,10 @@
 #include "game/frame/HomeScene.h"
 
 #include "engine/core/World.h"
+#include "game/frame/BackgroundMusic.h"
 #include "game/frame/ConfigurationHelper.h"
 #include "game/frame/ManagersManager.h"
+#include "game/frame/SoundSystem.h"
 
 namespace Vorrendal {
 
@@ -12,6 +14,9 @@ void BuildHomeScene() {
     auto* managers = bootstrap->AddComponent<ManagersManager>();
     // The service templates, in creation order.
     managers->managers = {
+        // Sound first: the services after it may already play effects while they start.
+        engine::Templates::Load(SoundSystem::kTemplatePath),
+        engine::Templates::Load(BackgroundMusic::kTemplatePath),
         engine::Templates::Load(ConfigurationHelper::kTemplatePath),
     };
 }

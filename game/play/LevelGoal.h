@@ -1,8 +1,7 @@
 #pragma once
 // A level's objectives, as content records listed in the level record. The first goal's kind is
 // the level's mode. The records are shared read-only by every attempt; progress lives in the
-// attempt's game state, and the checks that read it (IsComplete, getContinuePopupText) come with
-// that state.
+// attempt's game state, which every check reads.
 
 #include <cstdint>
 #include <string>
@@ -11,6 +10,8 @@
 #include "game/board/CollectableBubbleType.h"
 
 namespace Vorrendal {
+
+class GameState;
 
 enum class LevelObjectiveType : int32_t { ClearAllBubbles = 0, Timer = 1, CollectObjects = 2, BirdEscape = 3 };
 
@@ -35,8 +36,12 @@ public:
     virtual ~LevelGoal() = default;
 
     virtual LevelObjectiveType GetLevelType() const = 0;
+    // Met for this attempt; asked at the end of every turn.
+    virtual bool IsComplete(const GameState& state) const = 0;
     virtual std::string objectiveDescription() const = 0;
     virtual std::string objectiveHeader() const = 0;
+    // A near text when the goal was almost met, else a far one.
+    virtual ContinuePopupTexts getContinuePopupText(const GameState& state) const = 0;
 
 protected:
     LevelGoal() = default;
@@ -47,8 +52,10 @@ protected:
 class ClearBubblesGoal : public LevelGoal {
 public:
     LevelObjectiveType GetLevelType() const override { return LevelObjectiveType::ClearAllBubbles; }
+    bool IsComplete(const GameState& state) const override;
     std::string objectiveDescription() const override { return "Clear all Bubbles"; }
     std::string objectiveHeader() const override { return "CLEAR"; }
+    ContinuePopupTexts getContinuePopupText(const GameState& state) const override;
 
     template <class Self, class Visit> static void JsonFields(Self&, Visit&) {}
 };
@@ -58,8 +65,10 @@ public:
     int32_t Speed = 0;  // the board's descent in thousandths of a row per frame
 
     LevelObjectiveType GetLevelType() const override { return LevelObjectiveType::Timer; }
+    bool IsComplete(const GameState& state) const override;
     std::string objectiveDescription() const override { return "Stop the Bubbles"; }
     std::string objectiveHeader() const override { return "INCOMING"; }
+    ContinuePopupTexts getContinuePopupText(const GameState& state) const override;
 
     template <class Self, class Visit> static void JsonFields(Self& self, Visit& visit) {
         visit("Speed", self.Speed);
@@ -72,8 +81,10 @@ public:
     int32_t Amount = 0;
 
     LevelObjectiveType GetLevelType() const override { return LevelObjectiveType::CollectObjects; }
+    bool IsComplete(const GameState& state) const override;
     std::string objectiveDescription() const override { return "Collect all Recipes"; }
     std::string objectiveHeader() const override { return "COLLECT"; }
+    ContinuePopupTexts getContinuePopupText(const GameState& state) const override;
 
     template <class Self, class Visit> static void JsonFields(Self& self, Visit& visit) {
         visit("collectibleType", self.collectibleType);
@@ -84,8 +95,10 @@ public:
 class BirdEscapeGoal : public LevelGoal {
 public:
     LevelObjectiveType GetLevelType() const override { return LevelObjectiveType::BirdEscape; }
+    bool IsComplete(const GameState& state) const override;
     std::string objectiveDescription() const override { return "Help the Bird Escape"; }
     std::string objectiveHeader() const override { return "HELP"; }
+    ContinuePopupTexts getContinuePopupText(const GameState& state) const override;
 
     template <class Self, class Visit> static void JsonFields(Self&, Visit&) {}
 };

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/Templates.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
@@ -17,6 +18,7 @@
 #include "game/board/BlockerSpiderWeb.h"
 #include "game/board/Bubble.h"
 #include "game/board/BubbleFactory.h"
+#include "game/board/BubbleFallHelper.h"
 #include "game/board/BubblePool.h"
 #include "game/board/CollectableBubble.h"
 #include "game/board/ColorBubble.h"
@@ -548,6 +550,32 @@ engine::GameObject* MakeWall(const char* name, float x, float y) {
     return wall;
 }
 
+// The fall anchors under a grid whose lowest cell is `bottom`, as the level screen lays them out.
+Vorrendal::BubbleFallHelper* MakeFallHelper(float bottom, engine::GameObject* leftWall, engine::GameObject* rightWall) {
+    engine::World& world = engine::World::Current();
+    engine::GameObject* root = world.CreateObject("BubbleFallHelper");
+    auto pivot = [&](const char* name, float x, float y) {
+        engine::GameObject* object = world.CreateObject(name, root);
+        object->SetPosition({x, y, 0});
+        return object;
+    };
+    auto* helper = root->AddComponent<Vorrendal::BubbleFallHelper>();
+    const float line = bottom - 1.0f;
+    helper->bottomLinePivot = pivot("BottomLine", 0, line);
+    helper->primaryPivot = pivot("PrimaryPivot", 0, line - 1.5f);
+    helper->secondaryPivot = pivot("SecondaryPivot", 0.6f, line - 3.0f);
+    helper->tertiaryPivot = pivot("TertiaryPivot", -0.6f, line - 3.0f);
+    helper->collectionPivot = pivot("CollectionPivot", 0, line - 3.5f);
+    helper->leftWall = leftWall;
+    helper->rightWall = rightWall;
+    engine::GameObject* animation = pivot("CollectAnimation", 0, line - 3.5f);
+    auto* skeleton = animation->AddComponent<engine::SkeletonAnimation>();
+    skeleton->AddClip("Spawn", 0.5f);
+    helper->animator = skeleton;
+    helper->spawn = skeleton->Clip("Spawn");
+    return helper;
+}
+
 }  // namespace
 
 Vorrendal::Bubble* PictureBoard::At(int row, int column) const { return level->GetTile(row, column); }
@@ -625,6 +653,8 @@ PictureBoard PictureBoard::Build(std::shared_ptr<Vorrendal::LevelInfo> info) {
     const float wallX = board.layout.TotalWidth * 0.5f + kWallThickness * 0.5f;
     board.leftWall = MakeWall("LeftWall", -wallX, topY);
     board.rightWall = MakeWall("RightWall", wallX, topY);
+    board.fallHelper =
+        MakeFallHelper(topY - board.layout.TotalHeight - board.layout.TileHeight, board.leftWall, board.rightWall);
 
     level.topLine = board.topLine;
     board.logic->SetGameInfo(board.level, info, tile, tile, board.layout.TotalWidth, board.layout.TotalHeight,

@@ -27,6 +27,7 @@ class GameObject;
 namespace Vorrendal {
 class Bubble;
 class BubbleFactory;
+class BubbleFallHelper;
 class BubblePool;
 class FxPool;
 class GameLogic;
@@ -114,7 +115,8 @@ struct HandBoard {
 // tile made through the factory and placed at its cell centre under the grid object, with its
 // web and wings overlays; the top line (TopBound, a box reaching past both walls) as the grid's
 // first child; two side walls (Sidewalls on "Wall") outside the grid, as they stay put while it
-// scrolls; and the resolver given the geometry. The record's colours are stored as the attempt's
+// scrolls; the fall helper below the grid (its walls are the side walls, its collection clip
+// "Spawn"); and the resolver given the geometry. The record's colours are stored as the attempt's
 // colour order, so `?1` takes the first of them.
 struct PictureBoard {
     static constexpr float kWallThickness = 0.5f;
@@ -133,6 +135,7 @@ struct PictureBoard {
     Vorrendal::BubbleFactory* factory = nullptr;
     Vorrendal::BubblePool* bubblePool = nullptr;
     Vorrendal::FxPool* fxPool = nullptr;
+    Vorrendal::BubbleFallHelper* fallHelper = nullptr;
 
     Vorrendal::Bubble* At(int row, int column) const;
     template <class T> T* As(int row, int column) const { return dynamic_cast<T*>(At(row, column)); }

@@ -18,7 +18,7 @@ class SequenceNode;
 // Frame times add up in floats; two moments this close are one.
 inline constexpr double kTimeEpsilon = 1e-6;
 
-class TweenNode {
+class TweenNode : public std::enable_shared_from_this<TweenNode> {
 public:
     virtual ~TweenNode() = default;
 
@@ -42,6 +42,7 @@ public:
     // ---- Place ----
     TweenNode* parent = nullptr;  // the sequence that owns it, if any
     uint64_t createdFrame = 0;
+    uint64_t serial = 0;  // order made, among top-level tweens
 
     // ---- State ----
     bool playing = true;

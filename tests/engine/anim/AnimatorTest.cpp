@@ -4,19 +4,14 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/SkeletonAnimation.h"
-#include "tests/support/TestRig.h"
+#include "tests/engine/anim/AnimFixture.h"
 
 namespace {
 
+using anim_test::AnimTest;
 using engine::Animator;
 using engine::AnimatorParameterType;
 using engine::SkeletonAnimation;
-
-class AnimTest : public ::testing::Test {
-protected:
-    template <class T> T* Make() { return rig.World().CreateObject("o")->AddComponent<T>(); }
-    testing_support::TestRig rig;
-};
 
 TEST_F(AnimTest, TriggersStaySetUntilResetAndEveryCallIsRecorded) {
     auto* a = Make<Animator>();

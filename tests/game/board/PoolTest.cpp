@@ -220,8 +220,8 @@ TEST_F(PoolGroupTest, AValueWithoutAPoolIsLoggedAndGivesNothing) {
     const Case cases[] = {
         {bubblePool->GetCoverPool(Vorrendal::CoverType::None), "Missing pool: CoverPools None"},
         {bubblePool->GetColorBubblePool(static_cast<Vorrendal::ColorBubbleType>(9)), "Missing pool: ColorBubblePools 9"},
-        {bubblePool->GetPurchasableBoosterBubblePool(Vorrendal::IGBBubbleType::Hook),
-         "Missing pool: InGameBoosterBubblePools Hook"},
+        {bubblePool->GetPurchasableBoosterBubblePool(static_cast<Vorrendal::IGBBubbleType>(9)),
+         "Missing pool: InGameBoosterBubblePools 9"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.got, nullptr) << c.line;

@@ -1,0 +1,204 @@
+// One whole turn, headless, on an 11 x 200 board built through the scene's pools and factory:
+// the shot completes a red cluster of the top 19 rows (about 200 bubbles) and everything below,
+// about 1900 bubbles of other colours hanging only through it, falls. Timed from the landing to
+// the turn's completion and on to quiet, frame by frame at 1/60 s. Counters: `complete_ms` and
+// `quiet_ms` (CPU time per turn), `worst_frame_ms`, `frames`, and `ratio`, the turn's CPU time
+// to completion over the plain reference resolving the same board (cluster, then islands).
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <memory>
+#include <vector>
+
+#include "bench/support/BoardReference.h"
+#include "engine/core/Templates.h"
+#include "engine/core/World.h"
+#include "engine/storage/PrefsStore.h"
+#include "engine/tween/Tween.h"
+#include "game/board/Bubble.h"
+#include "game/board/BubbleFactory.h"
+#include "game/board/BubblePool.h"
+#include "game/board/ColorBubble.h"
+#include "game/board/FxPool.h"
+#include "game/board/GameLogic.h"
+#include "game/board/Level.h"
+#include "game/board/LevelInfo.h"
+#include "game/board/LevelUtils.h"
+#include "game/board/ObjectPool.h"
+#include "game/board/ScoreManager.h"
+#include "game/play/GameScreen.h"
+#include "game/play/GameScroll.h"
+#include "game/play/HUDGoals.h"
+#include "game/play/LevelGoal.h"
+#include "game/play/PlayerBubbles.h"
+
+namespace {
+
+using Vorrendal::ColorBubbleType;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kRows = 200;
+constexpr int kColumns = 11;
+constexpr int kClusterRows = 19;
+constexpr int kShotColumn = 5;
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kFrameCap = 60 * 60;
+
+double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+struct TurnBoard {
+    engine::World world;
+    std::shared_ptr<Vorrendal::Level> level;
+    Vorrendal::GameLogic* logic = nullptr;
+    Vorrendal::BubbleFactory* factory = nullptr;
+    Vorrendal::PlayerBubbles* launcher = nullptr;
+    Vorrendal::ScreenLayoutInfo layout;
+    engine::GameObject* grid = nullptr;
+    engine::GameObject* topLine = nullptr;
+
+    TurnBoard() {
+        engine::PrefsStore::Install(nullptr);
+        engine::GameObject* pools = engine::Templates::Load(Vorrendal::BubblePool::kPoolsTemplate).Instantiate();
+        for (Vorrendal::ObjectPool* pool : pools->GetComponentsInChildren<Vorrendal::ObjectPool>(true))
+            pool->Initialize();
+        engine::GameObject* screen = world.CreateObject("GameScreen");
+        logic = screen->AddComponent<Vorrendal::GameLogic>();
+        factory = screen->AddComponent<Vorrendal::BubbleFactory>();
+        factory->GameLogic = logic;
+        factory->BubblePool = pools->GetComponentInChildren<Vorrendal::BubblePool>();
+        logic->bubbleFactory = factory;
+        logic->fxPool = pools->GetComponentInChildren<Vorrendal::FxPool>();
+        auto* gameScreen = screen->AddComponent<Vorrendal::GameScreen>();
+        auto* scroll = screen->AddComponent<Vorrendal::GameScroll>();
+        launcher = screen->AddComponent<Vorrendal::PlayerBubbles>();
+        auto* goals = screen->AddComponent<Vorrendal::HUDGoals>();
+        launcher->gameLogic = logic;
+        scroll->gameScreen = gameScreen;
+        logic->gameScreen = gameScreen;
+        logic->gameScroll = scroll;
+        logic->playerBubbles = launcher;
+        logic->hudGoals = goals;
+
+        const float tile = 0.536f;
+        layout = Vorrendal::ScreenLayoutInfo{tile, Vorrendal::LevelUtils::getHeightOffset(tile, tile * 0.5f),
+                                             tile * kColumns, tile * kRows};
+        level = std::make_shared<Vorrendal::Level>(kRows, kColumns);
+        grid = world.CreateObject("BubbleGrid");
+        scroll->bubbleGrid = grid;
+        topLine = world.CreateObject("TopLine", grid);
+        topLine->SetLocalPosition({0, layout.TileHeight * 0.5f + 0.11f, 0});
+        level->topLine = topLine;
+        const ColorBubbleType others[] = {ColorBubbleType::Green, ColorBubbleType::Blue, ColorBubbleType::Yellow,
+                                          ColorBubbleType::Purple};
+        std::vector<std::vector<engine::Vec2>> positions;
+        for (int r = 0; r < kRows; ++r) {
+            auto& row = positions.emplace_back();
+            const int width = kColumns - (r & 1);
+            for (int c = 0; c < width; ++c) {
+                row.push_back(Vorrendal::LevelUtils::getBubbleGridPosition(r, c, layout).XY());
+                if (r == 0 && c == kShotColumn) continue;  // where the shot lands
+                const ColorBubbleType colour = r < kClusterRows ? ColorBubbleType::Red : others[(r * 7 + c * 3) % 4];
+                engine::GameObject* object = factory->CreateBubbleWithColor(colour);
+                object->SetParent(grid, false);
+                object->SetLocalPosition(engine::Vec3(row.back()));
+                auto* bubble = object->GetComponent<Vorrendal::Bubble>();
+                bubble->Row = r;
+                bubble->Column = c;
+                level->Tiles[static_cast<size_t>(r)][static_cast<size_t>(c)] = bubble;
+            }
+        }
+        auto info = std::make_shared<Vorrendal::LevelInfo>();
+        info->Rows = kRows;
+        info->Columns = kColumns;
+        info->Goals = {std::make_shared<Vorrendal::ClearBubblesGoal>()};
+        logic->SetGameInfo(level, info, layout.TileWidth, layout.TileHeight, layout.TotalWidth, layout.TotalHeight,
+                           std::move(positions), topLine);
+        logic->GameStarted = true;
+    }
+
+    bool Quiet() const {
+        return !logic->HasPendingWork() && engine::Tween::ActiveCount() == 0 && world.RunningRoutineCount() == 0;
+    }
+};
+
+void BM_WholeTurn(benchmark::State& state) {
+    double completeTotal = 0;
+    double quietTotal = 0;
+    double referenceTotal = 0;
+    double worstFrame = 0;
+    int frames = 0;
+    int worstAt = 0;
+    int overBudget = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto board = std::make_unique<TurnBoard>();
+        const bench_support::FlatBoard flat = bench_support::FlatBoard::Of(*board->level);
+        engine::GameObject* shotObject = board->factory->CreateBubbleWithColor(ColorBubbleType::Red);
+        auto* shot = shotObject->GetComponent<Vorrendal::Bubble>();
+        shotObject->SetPosition(Vorrendal::LevelUtils::getGamePositionFromGridPosition(
+            0, kShotColumn, board->layout, board->topLine));
+        board->logic->currentTurnActive = true;
+        board->logic->scoreManager->startnewTurn();
+        board->launcher->LastShotBubble = shot;
+        Vorrendal::Bubble* hit = board->level->GetTile(0, kShotColumn - 1);
+        state.ResumeTiming();
+
+        const double start = CpuSeconds();
+        double completed = -1;
+        // The landing happens in the first frame's work, as the flight's end would call it.
+        const auto landing = Clock::now();
+        board->logic->HandleMatches(shot, hit);
+        double landingFrame = std::chrono::duration<double>(Clock::now() - landing).count();
+        int n = 0;
+        for (; n < kFrameCap && !board->Quiet(); ++n) {
+            const auto t0 = Clock::now();
+            board->world.Frame(kFrame);
+            double spent = std::chrono::duration<double>(Clock::now() - t0).count();
+            if (n == 0) spent += landingFrame;
+            if (spent > worstFrame) worstAt = n;
+            worstFrame = std::max(worstFrame, spent);
+            if (spent > 0.002) ++overBudget;
+            if (completed < 0 && !board->logic->currentTurnActive) completed = CpuSeconds() - start;
+        }
+        if (n == 0) worstFrame = std::max(worstFrame, landingFrame);
+        const double quiet = CpuSeconds() - start;
+        if (completed < 0) completed = quiet;
+        completeTotal += completed;
+        quietTotal += quiet;
+        frames = n;
+
+        const double refStart = CpuSeconds();
+        bench_support::FlatBoard after = flat;
+        after.cells[static_cast<size_t>(after.Index(0, kShotColumn))] = static_cast<int8_t>(ColorBubbleType::Red);
+        const bench_support::CellSet cluster = bench_support::ReferenceCluster(after, 0, kShotColumn);
+        for (int cell : cluster) after.cells[static_cast<size_t>(cell)] = bench_support::kEmpty;
+        const auto islands = bench_support::ReferenceIslands(after);
+        benchmark::DoNotOptimize(islands.data());
+        referenceTotal += CpuSeconds() - refStart;
+
+        state.PauseTiming();
+        if (cluster.size() < 200) state.SkipWithError("the cluster is under 200 bubbles");
+        size_t hanging = 0;
+        for (const auto& island : islands) hanging += island.size();
+        if (hanging < 800) state.SkipWithError("the island is under 800 bubbles");
+        board.reset();
+        state.ResumeTiming();
+    }
+    const double turns = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    state.counters["complete_ms"] = completeTotal / turns * 1e3;
+    state.counters["quiet_ms"] = quietTotal / turns * 1e3;
+    state.counters["worst_frame_ms"] = worstFrame * 1e3;
+    state.counters["frames"] = frames;
+    state.counters["worst_frame_at"] = worstAt;
+    state.counters["frames_over_2ms"] = overBudget / turns;
+    state.counters["ratio"] = referenceTotal > 0 ? completeTotal / referenceTotal : 0;
+}
+
+BENCHMARK(BM_WholeTurn)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

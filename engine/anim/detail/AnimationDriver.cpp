@@ -1,0 +1,56 @@
+#include "engine/anim/detail/AnimationDriver.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/tween/TweenManager.h"
+
+namespace engine::detail {
+
+namespace {
+// The hook owns the driver, so it goes with its world; this only finds it.
+std::weak_ptr<AnimationDriver>& CurrentDriver() {
+    static std::weak_ptr<AnimationDriver> driver;
+    return driver;
+}
+}  // namespace
+
+void AnimationDriver::Register(Component* component, Animated* animated) {
+    World* world = World::TryCurrent();
+    if (!world) return;
+    auto driver = CurrentDriver().lock();
+    if (!driver || driver->world_ != world) {
+        // The tween manager hooks itself in when first asked for; asking first puts us after it.
+        TweenManager::Current();
+        driver = std::make_shared<AnimationDriver>(*world);
+        world->AddPhaseHook(FramePhase::Tweens, [driver] { driver->Step(); });
+        CurrentDriver() = driver;
+    }
+    driver->entries_.push_back({Ref<Component>(component), animated});
+}
+
+void AnimationDriver::Step() {
+    const float dt = Time::DeltaTime();
+    // By index: an advance may create components that register now and first step next frame.
+    bool dead = false;
+    for (size_t i = 0, n = entries_.size(); i < n; ++i) {
+        Component* c = entries_[i].component.Get();
+        if (!c || c->IsDestroyed()) {
+            dead = true;
+            continue;
+        }
+        if (!c->IsActiveAndEnabled()) continue;
+        Animated* animated = entries_[i].animated;
+        world_->Guard("animation", c->GetGameObject(), [animated, dt] { animated->Advance(dt); });
+    }
+    if (dead)
+        std::erase_if(entries_, [](const Entry& e) {
+            const Component* c = e.component.Get();
+            return !c || c->IsDestroyed();
+        });
+}
+
+}  // namespace engine::detail

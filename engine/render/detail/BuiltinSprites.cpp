@@ -1,0 +1,502 @@
+#include "engine/render/detail/BuiltinSprites.h"
+
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+#include "engine/render/detail/Shapes.h"
+
+namespace engine::detail {
+
+namespace {
+
+constexpr int kBubbleSize = 128;  // 1.28 world units at 100 pixels per unit
+constexpr int kIconSize = 96;
+constexpr float kPi = std::numbers::pi_v<float>;
+
+struct NamedColor {
+    const char* name;
+    Color color;
+};
+
+// Five hues far apart, so bubbles read at a glance (and in tests).
+constexpr std::array<NamedColor, 5> kBubbleColors{{
+    {"Red", {0.92f, 0.16f, 0.16f}},
+    {"Green", {0.18f, 0.80f, 0.22f}},
+    {"Blue", {0.16f, 0.40f, 0.96f}},
+    {"Purple", {0.66f, 0.22f, 0.86f}},
+    {"Yellow", {0.98f, 0.86f, 0.12f}},
+}};
+
+constexpr Color kWhite{1, 1, 1};
+constexpr Color kDark{0.12f, 0.12f, 0.14f};
+constexpr Color kGold{0.98f, 0.78f, 0.16f};
+
+Vec2 Mid(int size) { return {size * 0.5f, size * 0.5f}; }
+
+Image Blank(int size) { return Image(size, size); }
+
+Image Sphere(Color c) {
+    Image image = Blank(kBubbleSize);
+    FillSphere(image, Mid(kBubbleSize), kBubbleSize * 0.47f, c);
+    return image;
+}
+
+void Circle(Image& image, Vec2 c, float r, Color color) {
+    FillShape(image, [=](Vec2 p) { return CircleSdf(p, c, r); }, color);
+}
+
+void Ring(Image& image, Vec2 c, float r, float width, Color color) {
+    FillShape(image, [=](Vec2 p) { return std::abs(CircleSdf(p, c, r)) - width / 2; }, color);
+}
+
+void Line(Image& image, Vec2 a, Vec2 b, float width, Color color) {
+    FillShape(image, [=](Vec2 p) { return SegmentSdf(p, a, b, width / 2); }, color);
+}
+
+void Polygon(Image& image, std::vector<Vec2> points, Color color) {
+    FillShape(image, [pts = std::move(points)](Vec2 p) { return PolygonSdf(p, pts); }, color);
+}
+
+void RoundRect(Image& image, Vec2 min, Vec2 max, float radius, Color color) {
+    FillShape(image, [=](Vec2 p) { return RoundRectSdf(p, min, max, radius); }, color);
+}
+
+// An arrow from a to b with a triangular head.
+void Arrow(Image& image, Vec2 a, Vec2 b, float width, Color color) {
+    const Vec2 d = (b - a) / (b - a).Length();
+    const Vec2 n{-d.y, d.x};
+    const Vec2 base = b - d * (width * 2.2f);
+    Line(image, a, base, width, color);
+    Polygon(image, {b, base + n * (width * 1.5f), base - n * (width * 1.5f)}, color);
+}
+
+Image Star(Color fill, bool outlineOnly) {
+    Image image = Blank(kIconSize);
+    const auto pts = StarPoints(Mid(kIconSize), kIconSize * 0.47f, kIconSize * 0.2f);
+    if (outlineOnly) {
+        FillShape(image, [pts](Vec2 p) { return std::abs(PolygonSdf(p, pts)) - 3.0f; }, fill);
+    } else {
+        Polygon(image, pts, fill);
+    }
+    return image;
+}
+
+// A rounded, sliceable box: a lighter top half over the base colour, a dark rim.
+Image Panel(Color base, int size, float radius) {
+    Image image(size, size);
+    const float s = static_cast<float>(size);
+    RoundRect(image, {0, 0}, {s, s}, radius, Shade(base, 0.6f));
+    RoundRect(image, {3, 3}, {s - 3, s - 5}, radius - 3, base);
+    RoundRect(image, {6, 6}, {s - 6, s * 0.5f}, radius - 6, base + (Color{1, 1, 1, 0} - base) * 0.25f);
+    return image;
+}
+
+void Bubbles(const RegisterSprite& add) {
+    for (const NamedColor& c : kBubbleColors) {
+        add(std::string("bubble/") + c.name, [col = c.color] { return Sphere(col); }, {});
+        // The chameleon shows its current colour under a scaly pattern and an eye.
+        add(std::string("blocker/Chameleon/") + c.name,
+            [col = c.color] {
+                Image image = Sphere(col);
+                const Vec2 m = Mid(kBubbleSize);
+                for (int i = 0; i < 3; ++i)
+                    Ring(image, m + Vec2{0, 18.0f}, 14.0f + 14.0f * i, 3, Color{0, 0, 0, 0.25f});
+                Circle(image, m + Vec2{18, -16}, 12, kWhite);
+                Circle(image, m + Vec2{20, -16}, 6, kDark);
+                return image;
+            },
+            {});
+    }
+}
+
+void Covers(const RegisterSprite& add) {
+    add("cover/Ice",
+        [] {
+            Image image = Blank(kBubbleSize);
+            const Vec2 m = Mid(kBubbleSize);
+            Circle(image, m, kBubbleSize * 0.49f, {0.75f, 0.92f, 1.0f, 0.55f});
+            Ring(image, m, kBubbleSize * 0.46f, 5, {0.9f, 0.98f, 1.0f, 0.9f});
+            Line(image, m + Vec2{-30, -10}, m + Vec2{-10, -30}, 5, {1, 1, 1, 0.8f});
+            return image;
+        },
+        {});
+    add("cover/Cloud",
+        [] {
+            Image image = Blank(kBubbleSize);
+            const Vec2 m = Mid(kBubbleSize);
+            for (Vec2 o : {Vec2{-26, 8}, Vec2{0, -10}, Vec2{26, 8}, Vec2{-10, 20}, Vec2{14, 22}})
+                Circle(image, m + o, 28, {0.96f, 0.97f, 1.0f, 0.95f});
+            return image;
+        },
+        {});
+}
+
+void Blockers(const RegisterSprite& add) {
+    add("blocker/IronBubble",
+        [] {
+            Image image = Sphere({0.55f, 0.58f, 0.62f});
+            const Vec2 m = Mid(kBubbleSize);
+            for (int i = 0; i < 6; ++i) {
+                const float a = i * kPi / 3;
+                Circle(image, m + Vec2{std::cos(a), std::sin(a)} * 40, 5, {0.3f, 0.32f, 0.35f});
+            }
+            return image;
+        },
+        {});
+    add("blocker/SpiderWeb",
+        [] {
+            Image image = Blank(kBubbleSize);
+            const Vec2 m = Mid(kBubbleSize);
+            for (int i = 0; i < 8; ++i) {
+                const float a = i * kPi / 4;
+                Line(image, m, m + Vec2{std::cos(a), std::sin(a)} * 60, 2.5f, {1, 1, 1, 0.9f});
+            }
+            for (float r : {18.0f, 36.0f, 54.0f}) Ring(image, m, r, 2.5f, {1, 1, 1, 0.9f});
+            return image;
+        },
+        {});
+    add("blocker/Chameleon",
+        [] {
+            Image image = Sphere({0.45f, 0.75f, 0.35f});
+            Circle(image, Mid(kBubbleSize) + Vec2{18, -16}, 12, kWhite);
+            Circle(image, Mid(kBubbleSize) + Vec2{20, -16}, 6, kDark);
+            return image;
+        },
+        {});
+    add("blocker/FlyingBubble",
+        [] {
+            Image image = Blank(kBubbleSize);
+            const Vec2 m = Mid(kBubbleSize);
+            Polygon(image, {m + Vec2{-20, -5}, m + Vec2{-62, -40}, m + Vec2{-50, 10}}, kWhite);
+            Polygon(image, {m + Vec2{20, -5}, m + Vec2{62, -40}, m + Vec2{50, 10}}, kWhite);
+            FillSphere(image, m, 40, {0.95f, 0.55f, 0.2f});
+            return image;
+        },
+        {});
+}
+
+Image BombBody(Color body) {
+    Image image = Blank(kBubbleSize);
+    const Vec2 m = Mid(kBubbleSize);
+    Line(image, m + Vec2{18, -36}, m + Vec2{34, -56}, 6, {0.6f, 0.45f, 0.3f});
+    Circle(image, m + Vec2{36, -58}, 6, {1.0f, 0.7f, 0.1f});
+    FillSphere(image, m + Vec2{0, 6}, 48, body);
+    return image;
+}
+
+// A bomb that clears its row: arrows both ways.
+Image RowBomb(Color body) {
+    Image image = BombBody(body);
+    const Vec2 m = Mid(kBubbleSize) + Vec2{0, 6};
+    Arrow(image, m, m + Vec2{40, 0}, 7, kWhite);
+    Arrow(image, m, m + Vec2{-40, 0}, 7, kWhite);
+    return image;
+}
+
+Image Rainbow(int segments) {
+    Image image = Blank(kBubbleSize);
+    const Vec2 m = Mid(kBubbleSize);
+    const float r = kBubbleSize * 0.47f;
+    for (int i = 0; i < segments; ++i) {
+        const Color c = kBubbleColors[static_cast<size_t>(i) % kBubbleColors.size()].color;
+        const float a0 = i * 2 * kPi / segments, a1 = (i + 1) * 2 * kPi / segments;
+        std::vector<Vec2> wedge{m};
+        for (int k = 0; k <= 8; ++k) {
+            const float a = a0 + (a1 - a0) * k / 8;
+            wedge.push_back(m + Vec2{std::cos(a), std::sin(a)} * r);
+        }
+        Polygon(image, wedge, c);
+    }
+    Circle(image, m + Vec2{-16, -18}, 12, {1, 1, 1, 0.45f});
+    return image;
+}
+
+void Specials(const RegisterSprite& add) {
+    add("special/Bomb", [] { return BombBody(kDark); }, {});
+    add("special/HorizontalBomb", [] { return RowBomb({0.2f, 0.22f, 0.5f}); }, {});
+    add("special/DirectionalLineBlast",
+        [] {
+            Image image = Sphere({0.95f, 0.5f, 0.1f});
+            const Vec2 m = Mid(kBubbleSize);
+            Arrow(image, m + Vec2{0, 36}, m + Vec2{0, -40}, 8, kWhite);
+            return image;
+        },
+        {});
+    add("special/FireCrackers",
+        [] {
+            Image image = Blank(kBubbleSize);
+            const Vec2 m = Mid(kBubbleSize);
+            for (int i = -1; i <= 1; ++i) {
+                const Vec2 base = m + Vec2{i * 26.0f, 40};
+                RoundRect(image, base - Vec2{10, 76}, base + Vec2{10, 0}, 5, {0.9f, 0.12f, 0.12f});
+                Line(image, base - Vec2{0, 76}, base - Vec2{-6, 90}, 3, kGold);
+            }
+            return image;
+        },
+        {});
+    add("special/TintBomb",
+        [] {
+            // A pale sphere ringed by drops of every colour: it tints what it hits.
+            Image image = Sphere({0.92f, 0.92f, 0.95f});
+            const Vec2 m = Mid(kBubbleSize);
+            for (size_t i = 0; i < kBubbleColors.size(); ++i) {
+                const float a = static_cast<float>(i) * 2 * kPi / 5 - kPi / 2;
+                Circle(image, m + Vec2{std::cos(a), std::sin(a)} * 34, 12, kBubbleColors[i].color);
+            }
+            return image;
+        },
+        {});
+    add("special/ColorBomb",
+        [] {
+            Image image = BombBody(kDark);
+            const Vec2 m = Mid(kBubbleSize) + Vec2{0, 6};
+            for (size_t i = 0; i < kBubbleColors.size(); ++i) {
+                const float a = static_cast<float>(i) * 2 * kPi / 5;
+                Circle(image, m + Vec2{std::cos(a), std::sin(a)} * 26, 9, kBubbleColors[i].color);
+            }
+            return image;
+        },
+        {});
+}
+
+void Boosters(const RegisterSprite& add) {
+    add("igb/ColorBomb", [] { return Rainbow(10); }, {});
+    add("igb/RainbowBubble", [] { return Rainbow(5); }, {});
+    add("igb/HorizontalBomb", [] { return RowBomb({0.5f, 0.15f, 0.5f}); }, {});
+    add("igb/TapAndBlast",
+        [] {
+            Image image = Blank(kBubbleSize);
+            const Vec2 m = Mid(kBubbleSize);
+            Line(image, m + Vec2{-30, 40}, m + Vec2{14, -10}, 12, {0.55f, 0.35f, 0.2f});
+            RoundRect(image, m + Vec2{-8, -52}, m + Vec2{48, -14}, 6, {0.6f, 0.62f, 0.66f});
+            return image;
+        },
+        {});
+    add("igb/Beam",
+        [] {
+            Image image = Sphere({0.2f, 0.85f, 0.95f});
+            const Vec2 m = Mid(kBubbleSize);
+            Line(image, m + Vec2{0, 50}, m + Vec2{0, -50}, 14, {1, 1, 1, 0.85f});
+            return image;
+        },
+        {});
+    add("igb/Hook",
+        [] {
+            Image image = Blank(kBubbleSize);
+            const Vec2 m = Mid(kBubbleSize);
+            Line(image, m + Vec2{0, -56}, m + Vec2{0, 10}, 10, {0.6f, 0.62f, 0.66f});
+            FillShape(image,
+                      [m](Vec2 p) {
+                          const float ring = std::abs(CircleSdf(p, m + Vec2{-18, 10}, 18)) - 5;
+                          return p.y < m.y + 10 ? std::max(ring, m.x - 18 - p.x) : ring;
+                      },
+                      {0.6f, 0.62f, 0.66f});
+            return image;
+        },
+        {});
+    add("pgb/ExtraBubbles",
+        [] {
+            Image image = Blank(kBubbleSize);
+            FillSphere(image, {44, 74}, 30, kBubbleColors[0].color);
+            FillSphere(image, {84, 74}, 30, kBubbleColors[2].color);
+            Line(image, {88, 14}, {88, 46}, 8, kWhite);
+            Line(image, {72, 30}, {104, 30}, 8, kWhite);
+            return image;
+        },
+        {});
+    add("pgb/SuperSwap",
+        [] {
+            Image image = Sphere({0.3f, 0.7f, 0.95f});
+            const Vec2 m = Mid(kBubbleSize);
+            Arrow(image, m + Vec2{-30, -14}, m + Vec2{32, -14}, 7, kWhite);
+            Arrow(image, m + Vec2{30, 16}, m + Vec2{-32, 16}, 7, kWhite);
+            return image;
+        },
+        {});
+    add("pgb/ChargeFill",
+        [] {
+            Image image = Sphere({0.95f, 0.75f, 0.15f});
+            const Vec2 m = Mid(kBubbleSize);
+            Polygon(image, {m + Vec2{8, -48}, m + Vec2{-22, 6}, m + Vec2{0, 6}, m + Vec2{-8, 48}, m + Vec2{22, -6},
+                            m + Vec2{0, -6}},
+                    kWhite);
+            return image;
+        },
+        {});
+    add("collectable/Recipe",
+        [] {
+            Image image = Blank(kBubbleSize);
+            const Vec2 m = Mid(kBubbleSize);
+            RoundRect(image, m - Vec2{36, 46}, m + Vec2{36, 46}, 8, {0.98f, 0.94f, 0.82f});
+            for (int i = 0; i < 4; ++i)
+                Line(image, m + Vec2{-22, -26.0f + i * 17}, m + Vec2{22, -26.0f + i * 17}, 4, {0.55f, 0.4f, 0.3f});
+            return image;
+        },
+        {});
+}
+
+void Ui(const RegisterSprite& add) {
+    // 96 x 96 boxes with 32-pixel corners: slicing keeps the rounding at any size.
+    constexpr SpriteBorder kBorder{32, 32, 32, 32};
+    add("ui/panel", [] { return Panel({0.96f, 0.92f, 0.84f}, 96, 28); }, kBorder);
+    const std::array<std::pair<const char*, Color>, 4> buttons{{
+        {"green", {0.30f, 0.78f, 0.25f}},
+        {"blue", {0.20f, 0.52f, 0.95f}},
+        {"red", {0.90f, 0.24f, 0.20f}},
+        {"grey", {0.62f, 0.62f, 0.64f}},
+    }};
+    for (const auto& [name, color] : buttons)
+        add(std::string("ui/button/") + name, [c = color] { return Panel(c, 96, 30); }, kBorder);
+    add("white", [] { return Image(4, 4, {255, 255, 255, 255}); }, {});
+    add("circle",
+        [] {
+            Image image = Blank(64);
+            Circle(image, Mid(64), 31.5f, kWhite);
+            return image;
+        },
+        {});
+}
+
+void Speaker(Image& image) {
+    const Vec2 m = Mid(kIconSize);
+    Polygon(image, {m + Vec2{-34, -12}, m + Vec2{-18, -12}, m + Vec2{4, -32}, m + Vec2{4, 32}, m + Vec2{-18, 12},
+                    m + Vec2{-34, 12}},
+            kWhite);
+}
+
+void Note(Image& image) {
+    const Vec2 m = Mid(kIconSize);
+    Circle(image, m + Vec2{-14, 24}, 12, kWhite);
+    Line(image, m + Vec2{-4, 24}, m + Vec2{-4, -32}, 6, kWhite);
+    Line(image, m + Vec2{-4, -32}, m + Vec2{22, -22}, 6, kWhite);
+}
+
+void Strike(Image& image) { Line(image, {14, 14}, {82, 82}, 9, {0.9f, 0.15f, 0.15f}); }
+
+Image Chest(Color lid) {
+    Image image = Blank(kIconSize);
+    RoundRect(image, {12, 40}, {84, 84}, 6, {0.6f, 0.36f, 0.16f});
+    RoundRect(image, {10, 18}, {86, 44}, 10, lid);
+    RoundRect(image, {42, 36}, {54, 54}, 3, kGold);
+    return image;
+}
+
+void Icons(const RegisterSprite& add) {
+    const auto icon = [&](const char* name, std::function<void(Image&)> draw) {
+        add(std::string("icon/") + name,
+            [draw = std::move(draw)] {
+                Image image = Blank(kIconSize);
+                draw(image);
+                return image;
+            },
+            {});
+    };
+    const Vec2 m = Mid(kIconSize);
+    icon("close", [](Image& i) {
+        Line(i, {22, 22}, {74, 74}, 14, kWhite);
+        Line(i, {74, 22}, {22, 74}, 14, kWhite);
+    });
+    icon("settings", [m](Image& i) {
+        for (int k = 0; k < 8; ++k) {
+            const float a = k * kPi / 4;
+            Line(i, m, m + Vec2{std::cos(a), std::sin(a)} * 40, 14, kWhite);
+        }
+        Circle(i, m, 30, kWhite);
+        FillShape(i, [m](Vec2 p) { return CircleSdf(p, m, 12); }, kDark);
+    });
+    icon("sound_on", [m](Image& i) {
+        Speaker(i);
+        Ring(i, m + Vec2{4, 0}, 22, 5, kWhite);
+    });
+    icon("sound_off", [](Image& i) {
+        Speaker(i);
+        Strike(i);
+    });
+    icon("music_on", [](Image& i) { Note(i); });
+    icon("music_off", [](Image& i) {
+        Note(i);
+        Strike(i);
+    });
+    icon("play", [m](Image& i) { Polygon(i, {m + Vec2{-24, -34}, m + Vec2{36, 0}, m + Vec2{-24, 34}}, kWhite); });
+    icon("pause", [](Image& i) {
+        RoundRect(i, {24, 16}, {42, 80}, 4, kWhite);
+        RoundRect(i, {54, 16}, {72, 80}, 4, kWhite);
+    });
+    icon("help", [m](Image& i) {
+        FillShape(i,
+                  [m](Vec2 p) {
+                      const float arc = std::abs(CircleSdf(p, m + Vec2{0, -14}, 20)) - 6;
+                      return p.y > m.y - 6 && p.x < m.x ? 1e3f : arc;
+                  },
+                  kWhite);
+        Line(i, m + Vec2{0, 4}, m + Vec2{0, 18}, 12, kWhite);
+        Circle(i, m + Vec2{0, 36}, 7, kWhite);
+    });
+    icon("life", [](Image& i) {
+        Circle(i, {34, 36}, 22, {0.92f, 0.18f, 0.3f});
+        Circle(i, {62, 36}, 22, {0.92f, 0.18f, 0.3f});
+        Polygon(i, {{13, 44}, {83, 44}, {48, 86}}, {0.92f, 0.18f, 0.3f});
+    });
+    icon("gem", [](Image& i) {
+        Polygon(i, {{26, 18}, {70, 18}, {88, 40}, {48, 86}, {8, 40}}, {0.2f, 0.85f, 0.6f});
+        Polygon(i, {{26, 18}, {70, 18}, {60, 40}, {36, 40}}, {0.6f, 1.0f, 0.85f});
+    });
+    icon("coin", [m](Image& i) {
+        Circle(i, m, 42, {0.85f, 0.6f, 0.1f});
+        Circle(i, m, 34, kGold);
+    });
+    add("icon/star_full", [] { return Star(kGold, false); }, {});
+    add("icon/star_empty", [] { return Star({0.55f, 0.55f, 0.6f}, true); }, {});
+    icon("lock", [m](Image& i) {
+        Ring(i, m + Vec2{0, -12}, 20, 8, kWhite);
+        RoundRect(i, {20, 42}, {76, 86}, 8, kGold);
+    });
+    icon("tick", [](Image& i) {
+        Line(i, {16, 50}, {38, 74}, 14, {0.3f, 0.85f, 0.3f});
+        Line(i, {38, 74}, {82, 22}, 14, {0.3f, 0.85f, 0.3f});
+    });
+    icon("plus", [m](Image& i) {
+        Circle(i, m, 44, {0.3f, 0.78f, 0.25f});
+        Line(i, m - Vec2{24, 0}, m + Vec2{24, 0}, 12, kWhite);
+        Line(i, m - Vec2{0, 24}, m + Vec2{0, 24}, 12, kWhite);
+    });
+    add("icon/chest_1", [] { return Chest({0.7f, 0.45f, 0.2f}); }, {});
+    add("icon/chest_2", [] { return Chest({0.72f, 0.74f, 0.8f}); }, {});
+    add("icon/chest_3", [] { return Chest(kGold); }, {});
+    icon("bird", [](Image& i) {
+        Circle(i, {44, 54}, 30, {0.3f, 0.6f, 0.95f});
+        Polygon(i, {{72, 46}, {92, 52}, {72, 60}}, {0.98f, 0.7f, 0.1f});
+        Circle(i, {58, 44}, 6, kWhite);
+        Circle(i, {59, 44}, 3, kDark);
+    });
+    icon("hand", [](Image& i) {
+        RoundRect(i, {24, 44}, {76, 90}, 16, {0.98f, 0.82f, 0.68f});
+        RoundRect(i, {40, 6}, {56, 60}, 8, {0.98f, 0.82f, 0.68f});
+    });
+    icon("ring", [m](Image& i) {
+        Ring(i, m + Vec2{0, 8}, 28, 8, kGold);
+        Polygon(i, {m + Vec2{0, -44}, m + Vec2{12, -28}, m + Vec2{0, -16}, m + Vec2{-12, -28}}, {0.7f, 0.9f, 1.0f});
+    });
+    icon("piggy", [m](Image& i) {
+        Circle(i, m + Vec2{0, 6}, 36, {0.98f, 0.6f, 0.7f});
+        Polygon(i, {{26, 20}, {40, 6}, {44, 26}}, {0.98f, 0.6f, 0.7f});
+        RoundRect(i, {62, 32}, {88, 56}, 10, {0.95f, 0.45f, 0.58f});
+        RoundRect(i, {38, 16}, {58, 22}, 3, kDark);
+    });
+}
+
+}  // namespace
+
+void RegisterBuiltinSprites(const RegisterSprite& add) {
+    Bubbles(add);
+    Covers(add);
+    Blockers(add);
+    Specials(add);
+    Boosters(add);
+    Ui(add);
+    Icons(add);
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,41 @@
+#include "game/board/BubbleFallHelper.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+
+namespace Vorrendal {
+
+engine::Ref<BubbleFallHelper> BubbleFallHelper::Instance;
+
+namespace {
+// A missing pivot reads as the origin rather than stopping a fall half-way.
+engine::Vec2 PointOf(const engine::Ref<engine::GameObject>& pivot) {
+    if (const engine::GameObject* object = pivot.Get()) return object->Position().XY();
+    return {};
+}
+}  // namespace
+
+void BubbleFallHelper::OnCreated() { Instance = this; }
+
+void BubbleFallHelper::OnDestroyed() {
+    if (Instance.Get() == this) Instance.Reset();
+}
+
+engine::Vec2 BubbleFallHelper::primaryTransform() const { return PointOf(primaryPivot); }
+engine::Vec2 BubbleFallHelper::secondaryTransform() const { return PointOf(secondaryPivot); }
+engine::Vec2 BubbleFallHelper::tertiaryTransform() const { return PointOf(tertiaryPivot); }
+engine::Vec2 BubbleFallHelper::collectionTransform() const { return PointOf(collectionPivot); }
+engine::Vec2 BubbleFallHelper::bottomLineTransform() const { return PointOf(bottomLinePivot); }
+float BubbleFallHelper::minX() const { return PointOf(leftWall).x; }
+float BubbleFallHelper::maxX() const { return PointOf(rightWall).x; }
+
+void BubbleFallHelper::playCollectAnimation() {
+    engine::SkeletonAnimation* skeleton = animator.Get();
+    if (!skeleton || spawn.IsEmpty()) return;
+    skeleton->SetAnimation(0, spawn, false);
+}
+
+engine::Camera* BubbleFallHelper::getCanvasCamera() const { return canvasCamera.Get(); }
+
+}  // namespace Vorrendal

@@ -1,0 +1,51 @@
+#pragma once
+// The level screen's anchors for falling bubbles: pivots the flights pass through, the walls
+// bounding them sideways, and the collection animation played as each one arrives.
+
+#include "engine/anim/SkeletonAnimation.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class Camera;
+class GameObject;
+}  // namespace engine
+
+namespace Vorrendal {
+
+class BubbleFallHelper : public engine::Component {
+public:
+    engine::Ref<engine::GameObject> primaryPivot;
+    engine::Ref<engine::GameObject> secondaryPivot;
+    engine::Ref<engine::GameObject> tertiaryPivot;
+    engine::Ref<engine::GameObject> collectionPivot;
+    engine::Ref<engine::GameObject> bottomLinePivot;
+    engine::Ref<engine::GameObject> leftWall;
+    engine::Ref<engine::GameObject> rightWall;
+    engine::Ref<engine::SkeletonAnimation> animator;
+    engine::SkeletonClip spawn;
+
+    // The helper of the current scene; empty when none exists.
+    static engine::Ref<BubbleFallHelper> Instance;
+
+    engine::Ref<engine::Camera> canvasCamera;
+
+    engine::Vec2 primaryTransform() const;
+    engine::Vec2 secondaryTransform() const;
+    engine::Vec2 tertiaryTransform() const;
+    engine::Vec2 collectionTransform() const;
+    engine::Vec2 bottomLineTransform() const;
+    float minX() const;
+    float maxX() const;
+
+    // Plays spawn once on track 0; each arrival restarts it.
+    void playCollectAnimation();
+    engine::Camera* getCanvasCamera() const;
+
+protected:
+    void OnCreated() override;
+    void OnDestroyed() override;
+};
+
+}  // namespace Vorrendal

@@ -1,0 +1,41 @@
+#pragma once
+// The bird of a bird-escape level. The least version moves by script: each call of
+// updateLocation takes the next scripted row (or stays), and writes it to the game state.
+
+#include <deque>
+#include <functional>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace Vorrendal {
+
+class GameLogic;
+
+class Bird : public engine::Component {
+public:
+    static constexpr const char* kTemplatePath = "Play/Bird";
+
+    engine::Ref<GameLogic> gameLogic;
+    int row = 0;
+    int column = 0;
+    engine::Ref<engine::GameObject> birdFather;
+    engine::Ref<engine::GameObject> birdMother;
+
+    // Takes its first place, then runs `done`.
+    engine::Routine setupInitialLocation(std::function<void()> done);
+    // Reports through `moved` whether it moved.
+    engine::Routine updateLocation(std::function<void(bool)> moved);
+    void playCelebrationAnimation() { ++celebrations; }
+
+    // Rows it moves to, one per call; an empty script means it stays.
+    std::deque<int> scriptedRows;
+    float settleSeconds = 0.1f;  // one cell's flight
+    int celebrations = 0;
+
+private:
+    void WriteRow();
+};
+
+}  // namespace Vorrendal

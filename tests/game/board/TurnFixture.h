@@ -1,0 +1,161 @@
+#pragma once
+// A board picture with the level screen's stand-ins wired to its turn resolver, a recorder of the
+// turn's events, and shots fired the way the aiming hands them over: a path from the launcher and
+// the bubble it hit.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/platform/Random.h"
+#include "engine/platform/Screen.h"
+#include "engine/storage/PrefsStore.h"
+#include "game/board/Bubble.h"
+#include "game/board/BubbleFactory.h"
+#include "game/board/ColorBubble.h"
+#include "game/board/GameLogic.h"
+#include "game/board/GameState.h"
+#include "game/board/Level.h"
+#include "game/board/LevelInfo.h"
+#include "game/board/LevelUtils.h"
+#include "game/board/ScoreManager.h"
+#include "game/frame/EventManager.h"
+#include "game/frame/EventRecords.h"
+#include "game/frame/GameConfiguration.h"
+#include "game/frame/SoundPlayer.h"
+#include "game/play/Chef.h"
+#include "game/play/GameScreen.h"
+#include "game/play/GameScroll.h"
+#include "game/play/GameUi.h"
+#include "game/play/LevelGoal.h"
+#include "game/play/PlayerBubbles.h"
+#include "tests/support/BoardPicture.h"
+#include "tests/support/RunUntilQuiet.h"
+#include "tests/support/TestRig.h"
+
+namespace turn_tests {
+
+// What the turn raised on the bus, with the frame it came in.
+struct EventLog : Vorrendal::IEventListener<Vorrendal::BubblesCollectedEvent>,
+                  Vorrendal::IEventListener<Vorrendal::CollectablesCollectedEvent>,
+                  Vorrendal::IEventListener<Vorrendal::ETurnCompletedEvent> {
+    struct Entry {
+        std::string what;
+        uint64_t frame;
+    };
+    explicit EventLog(testing_support::TestRig& r) : rig(&r) {
+        Vorrendal::EventManager::RegisterListener<Vorrendal::BubblesCollectedEvent>(this);
+        Vorrendal::EventManager::RegisterListener<Vorrendal::CollectablesCollectedEvent>(this);
+        Vorrendal::EventManager::RegisterListener<Vorrendal::ETurnCompletedEvent>(this);
+    }
+    void HandleEvent(Vorrendal::BubblesCollectedEvent) override { entries.push_back({"bubble", rig->Frame()}); }
+    void HandleEvent(Vorrendal::CollectablesCollectedEvent) override {
+        entries.push_back({"collectable", rig->Frame()});
+    }
+    void HandleEvent(Vorrendal::ETurnCompletedEvent) override { entries.push_back({"turn", rig->Frame()}); }
+
+    int Count(std::string_view what) const {
+        int n = 0;
+        for (const auto& e : entries) n += e.what == what ? 1 : 0;
+        return n;
+    }
+    std::vector<uint64_t> Frames(std::string_view what) const {
+        std::vector<uint64_t> out;
+        for (const auto& e : entries)
+            if (e.what == what) out.push_back(e.frame);
+        return out;
+    }
+
+    testing_support::TestRig* rig;
+    std::vector<Entry> entries;
+};
+
+class TurnFixture : public ::testing::Test {
+protected:
+    TurnFixture() {
+        engine::PrefsStore::Install(nullptr);
+        engine::Screen::ResetSize();
+        engine::Random::Seed(20240611);
+        Vorrendal::GameLogic::burstBubbleCount = 0;
+        Vorrendal::SoundPlayer::ClearPlayed();
+        config.DefaultBubbleScore = 10;
+        config.ScoreDroppedBubble = 50;
+        config.ScoreDroppedSpecialBubble = 100;
+        config.ScoreIGBBubble = 500;
+        config.ScoreChargedShotBubble = 250;
+    }
+
+    // Builds the picture and wires the stand-ins the turn talks to.
+    void Build(std::string_view picture, std::vector<Vorrendal::ColorBubbleType> colours = {}) {
+        auto info = testing_support::BoardPicture::Parse(picture).ToLevelInfo(std::move(colours));
+        // Clearing the board is the goal, so a turn that leaves bubbles is not a win.
+        info->Goals = {std::make_shared<Vorrendal::ClearBubblesGoal>()};
+        board = testing_support::PictureBoard::Build(info);
+        logic = board.logic;
+        logic->gameConfig = &config;
+        logic->scoreManager = std::make_unique<Vorrendal::ScoreManager>(config);
+        engine::GameObject* screenObject = board.screen;
+        screen = screenObject->AddComponent<Vorrendal::GameScreen>();
+        scroll = screenObject->AddComponent<Vorrendal::GameScroll>();
+        launcher = screenObject->AddComponent<Vorrendal::PlayerBubbles>();
+        ui = screenObject->AddComponent<Vorrendal::GameUi>();
+        widget = screenObject->AddComponent<Vorrendal::ScoreWidget>();
+        chef = screenObject->AddComponent<Vorrendal::Chef>();
+        ui->scoreWidget = widget;
+        scroll->bubbleGrid = board.grid;
+        scroll->gameScreen = screen;
+        launcher->gameLogic = logic;
+        logic->gameScreen = screen;
+        logic->gameScroll = scroll;
+        logic->playerBubbles = launcher;
+        logic->gameUi = ui;
+        logic->chef = chef;
+        logic->GameStarted = true;
+    }
+
+    Vorrendal::Level& level() { return *board.level; }
+    engine::Vec3 CellCentre(int row, int column) const {
+        return Vorrendal::LevelUtils::getGamePositionFromGridPosition(row, column, board.layout, board.topLine);
+    }
+    engine::Vec3 Launcher() const { return {0, -8, 0}; }
+
+    // Fires a colour shot that hit (hitRow, hitColumn) and ended its flight at the centre of the
+    // cell (toRow, toColumn), nudged by `nudge`.
+    Vorrendal::Bubble* Fire(Vorrendal::ColorBubbleType colour, int hitRow, int hitColumn, int toRow, int toColumn,
+                            engine::Vec3 nudge = {}) {
+        engine::GameObject* object = board.factory->CreateBubbleWithColor(colour);
+        auto* shot = object->GetComponent<Vorrendal::Bubble>();
+        object->SetPosition(Launcher());
+        Vorrendal::Bubble* hit = level().GetTile(hitRow, hitColumn);
+        EXPECT_NE(hit, nullptr) << "nothing to hit at " << hitRow << "," << hitColumn;
+        const std::vector<engine::Vec3> path{Launcher(), CellCentre(toRow, toColumn) + nudge};
+        launcher->ShootBubble(shot, path, {hit});
+        return shot;
+    }
+
+    // The frame the flight ends in, for a shot fired now.
+    int FlightFrames(int toRow, int toColumn, engine::Vec3 nudge = {}) const {
+        const float d = Vorrendal::Bubble::getDurationForPath({Launcher(), CellCentre(toRow, toColumn) + nudge});
+        return static_cast<int>(std::ceil(d * 60.0f - 1e-4f));
+    }
+
+    int Quiet(int cap = 1800) { return testing_support::RunUntilQuiet(rig, *logic, cap); }
+    std::string Print() const { return board.Print(); }
+
+    testing_support::TestRig rig;
+    Vorrendal::GameConfiguration config;
+    testing_support::PictureBoard board;
+    Vorrendal::GameLogic* logic = nullptr;
+    Vorrendal::GameScreen* screen = nullptr;
+    Vorrendal::GameScroll* scroll = nullptr;
+    Vorrendal::PlayerBubbles* launcher = nullptr;
+    Vorrendal::GameUi* ui = nullptr;
+    Vorrendal::ScoreWidget* widget = nullptr;
+    Vorrendal::Chef* chef = nullptr;
+};
+
+}  // namespace turn_tests
