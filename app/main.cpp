@@ -21,6 +21,7 @@
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/storage/MemoryPrefsStore.h"
 #include "engine/storage/SqlitePrefsStore.h"
+#include "engine/ui/UiSystem.h"
 #include "game/frame/HomeScene.h"
 
 namespace {
@@ -86,6 +87,8 @@ int main(int argc, char** argv) {
         engine::RenderSystem::Attach(world, std::make_unique<engine::HeadlessBackend>());
     else
         engine::RenderSystem::Attach(world, std::make_unique<engine::SdlRenderBackend>(window));
+    // Canvases draw over what the cameras drew and take the pointer first.
+    engine::ui::UiSystem::Attach(world);
 
     world.LoadScene(Vorrendal::kHomeSceneName);
 

@@ -197,29 +197,33 @@ void World::RefreshComponent(Component* c) {
     Call(c, now ? "OnActivated" : "OnDeactivated", now ? &Component::OnActivated : &Component::OnDeactivated);
 }
 
+void World::ForEachInSubtree(GameObject* root, bool createdOnly, const std::function<void(Component*)>& visit) {
+    // The list is taken before the first call; hooks may change the tree or start a walk of their own.
+    if (subtreeDepth_ == subtreeScratch_.size()) subtreeScratch_.push_back(std::make_unique<SubtreeScratch>());
+    SubtreeScratch& s = *subtreeScratch_[subtreeDepth_++];
+    struct Leave {
+        size_t& depth;
+        ~Leave() { --depth; }
+    } leave{subtreeDepth_};
+    s.objects.clear();
+    s.comps.clear();
+    CollectSubtree(root, s.objects);
+    for (GameObject* o : s.objects)
+        for (auto& c : o->components_)
+            if (!createdOnly || c->created_) s.comps.emplace_back(c.get());
+    for (const auto& ref : s.comps)
+        if (Component* c = ref.Get()) visit(c);
+}
+
 void World::RefreshSubtree(GameObject* root) {
-    std::vector<GameObject*> subtree;
-    CollectSubtree(root, subtree);
-    std::vector<Ref<Component>> comps;
-    for (GameObject* o : subtree)
-        for (auto& c : o->components_) comps.emplace_back(c.get());
-    for (const auto& ref : comps) {
-        Component* c = ref.Get();
-        if (!c) continue;
+    ForEachInSubtree(root, false, [this](Component* c) {
         if (!c->gameObject_->ActiveInHierarchy()) StopRoutinesOf(c);
         RefreshComponent(c);
-    }
+    });
 }
 
 void World::NotifyParentChanged(GameObject* root) {
-    std::vector<GameObject*> subtree;
-    CollectSubtree(root, subtree);
-    std::vector<Ref<Component>> comps;
-    for (GameObject* o : subtree)
-        for (auto& c : o->components_)
-            if (c->created_) comps.emplace_back(c.get());
-    for (const auto& ref : comps)
-        if (Component* c = ref.Get()) Call(c, "OnParentChanged", &Component::OnParentChanged);
+    ForEachInSubtree(root, true, [this](Component* c) { Call(c, "OnParentChanged", &Component::OnParentChanged); });
 }
 
 // ---------------------------------------------------------------------------------------------

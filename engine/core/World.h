@@ -200,6 +200,14 @@ private:
     uint64_t frameCount_ = 0;
     std::vector<std::shared_ptr<std::function<void()>>> hooks_[static_cast<int>(FramePhase::SceneLoad) + 1];
     int callbackDepth_ = 0;
+    // Reused lists for subtree walks, one per nesting level: a hook run by one walk may start another.
+    struct SubtreeScratch {
+        std::vector<GameObject*> objects;
+        std::vector<Ref<Component>> comps;
+    };
+    std::vector<std::unique_ptr<SubtreeScratch>> subtreeScratch_;
+    size_t subtreeDepth_ = 0;
+    void ForEachInSubtree(GameObject* root, bool createdOnly, const std::function<void(Component*)>& visit);
     int routineWalkDepth_ = 0;
 
     std::mutex jobsMutex_;

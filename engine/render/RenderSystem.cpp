@@ -133,6 +133,7 @@ void UpdateVisibility(Scratch& s) {
 
 struct State {
     uint64_t generation = 0;
+    RenderSystem::OverlayPass overlay;
     std::unique_ptr<RenderBackend> backend;
     DrawList list;
 };
@@ -209,7 +210,10 @@ void RenderSystem::Build(World& world, DrawList& out) {
         }
     }
     UpdateVisibility(s);
+    if (S().overlay) S().overlay(world, out);
 }
+
+void RenderSystem::SetOverlayPass(OverlayPass pass) { S().overlay = std::move(pass); }
 
 void RenderSystem::Attach(World& world, std::unique_ptr<RenderBackend> backend) {
     State& s = S();

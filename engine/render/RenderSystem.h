@@ -4,6 +4,7 @@
 // layer, then hierarchy (parents before children, siblings by index). The sorted draw list goes
 // to one back end: headless (counts, draws nothing) or SDL2.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,6 +55,11 @@ public:
 
     // Builds the frame's sorted list without drawing it.
     static void Build(World& world, DrawList& out);
+
+    // Appends to the list after every camera has drawn (the UI's overlay canvases); one pass,
+    // a later call replaces it, an empty one removes it.
+    using OverlayPass = std::function<void(World&, DrawList&)>;
+    static void SetOverlayPass(OverlayPass pass);
 };
 
 }  // namespace engine

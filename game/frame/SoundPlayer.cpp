@@ -17,13 +17,21 @@ engine::Ref<SoundSystem>& Cached() {
     static engine::Ref<SoundSystem> system;
     return system;
 }
+
 }  // namespace
 
 SoundSystem* SoundPlayer::System() {
     engine::Ref<SoundSystem>& cached = Cached();
     if (SoundSystem* known = cached.Get(); known && known->IsActiveAndEnabled()) return known;
-    engine::World* world = engine::World::TryCurrent();
-    SoundSystem* found = world ? world->FindObjectOfType<SoundSystem>() : nullptr;
+    // Every sound effect may ask, so the live systems are kept in a list rather than searched for
+    // among all objects; the first one in view wins, as a lookup by type would find it.
+    SoundSystem* found = nullptr;
+    for (SoundSystem* system : SoundSystem::Live()) {
+        if (!system->IsDestroyed() && system->GetGameObject()->ActiveInHierarchy()) {
+            found = system;
+            break;
+        }
+    }
     cached = found;
     return found;
 }

@@ -14,6 +14,17 @@
 namespace Vorrendal {
 
 namespace {
+std::vector<SoundSystem*>& LiveSystems() {
+    static std::vector<SoundSystem*> systems;
+    return systems;
+}
+}  // namespace
+
+SoundSystem::SoundSystem() { LiveSystems().push_back(this); }
+SoundSystem::~SoundSystem() { std::erase(LiveSystems(), this); }
+const std::vector<SoundSystem*>& SoundSystem::Live() { return LiveSystems(); }
+
+namespace {
 // Enough players for a burst of pops; the pool grows past it when needed.
 constexpr int kInitialPlayers = 8;
 }  // namespace

@@ -42,6 +42,11 @@ public:
     static void SetMusicEnabled(bool musicEnabled);
     static bool IsSoundEnabled();
 
+    // Every sound system that exists, oldest first.
+    static const std::vector<SoundSystem*>& Live();
+    SoundSystem();
+    ~SoundSystem() override;
+
 protected:
     void OnCreated() override;
     void OnStarted() override;

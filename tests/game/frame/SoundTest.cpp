@@ -208,6 +208,36 @@ TEST(SoundFacade, ACallBeforeTheSystemExistsDoesNotSilenceTheGame) {
     EXPECT_EQ(recorder.Played(), (std::vector<std::string>{"Button", "Shoot"}));
 }
 
+// A miss is remembered, so each way a hidden system can come into view must be seen.
+TEST(SoundFacade, AHiddenSystemIsFoundOnceItComesIntoView) {
+    struct Case {
+        const char* name;
+        bool hideByParent;
+    };
+    for (const Case& c : {Case{"activated", false}, Case{"moved under an active parent", true}}) {
+        SCOPED_TRACE(c.name);
+        TestRig rig;
+        AudioRecorder recorder(rig.World());
+        engine::PrefsStore::Current().SetInt(SoundSystem::kSoundEnabledKey, 1);
+        engine::GameObject* hidden = rig.World().CreateObject("Hidden");
+        hidden->SetActive(false);
+        engine::GameObject* system = engine::Templates::Load(SoundSystem::kTemplatePath).Instantiate(hidden);
+        if (!c.hideByParent) {
+            system->SetParent(nullptr, true);
+            system->SetActive(false);
+        }
+        SoundPlayer::PlaySoundFx("Button", 1.0f);  // a miss
+        SoundPlayer::PlaySoundFx("Button", 1.0f);  // the remembered miss
+        EXPECT_TRUE(recorder.Played().empty());
+        if (c.hideByParent)
+            system->SetParent(nullptr, true);
+        else
+            system->SetActive(true);
+        SoundPlayer::PlaySoundFx("Shoot", 1.0f);
+        EXPECT_EQ(recorder.Played(), (std::vector<std::string>{"Shoot"}));
+    }
+}
+
 TEST_F(SoundTest, AnUnknownNameIsReportedOnceAndPlaysNothing) {
     rig.ClearLogs();
     SoundPlayer::PlaySoundFx("NoSuchSound", 1.0f);
