@@ -75,7 +75,7 @@ float AnimationClip::WrappedTime(float time) const {
 }
 
 void AnimationClip::Apply(GameObject* root, float time) const {
-    if (!root) return;
+    if (!root || tracks.empty()) return;
     const float t = WrappedTime(time);
     for (const AnimationTrack& track : tracks) {
         GameObject* target = track.path.empty() ? root : root->Find(track.path);

@@ -231,6 +231,7 @@ bool Animator::Holds(const AnimatorCondition& c) const {
 }
 
 bool Animator::TryTransition(bool clipEnded) {
+    if (transitions_.empty()) return false;
     const std::string& current = CurrentStateName();
     // Transitions from any state come first, as they can interrupt everything else.
     for (int pass = 0; pass < 2; ++pass) {

@@ -12,6 +12,10 @@ void Component::SetEnabled(bool enabled) {
     gameObject_->GetWorld().RefreshComponent(this);
 }
 
+void Component::Update() { noUpdate_ = true; }
+void Component::LateUpdate() { noLateUpdate_ = true; }
+void Component::OnParentChanged() { noParentChanged_ = true; }
+
 bool Component::IsActiveAndEnabled() const { return enabled_ && !destroyed_ && gameObject_->ActiveInHierarchy(); }
 
 RoutineHandle Component::StartRoutine(Routine routine) {

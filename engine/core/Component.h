@@ -25,6 +25,9 @@ public:
     void SetEnabled(bool enabled);
     // Active in the hierarchy, enabled, and not yet destroyed.
     bool IsActiveAndEnabled() const;
+    // Active and enabled as last reported through OnActivated / OnDeactivated: a flag read, for
+    // per-frame walks over many components.
+    bool IsLiveForFrame() const { return live_ && !destroyed_; }
     // From its OnDestroyed on.
     bool IsDestroyed() const override { return destroyed_; }
 
@@ -44,13 +47,14 @@ protected:
     virtual void OnCreated() {}
     virtual void OnActivated() {}
     virtual void OnStarted() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base versions mark the component as having none, so the frame stops calling it.
+    virtual void Update();
+    virtual void LateUpdate();
     virtual void OnDeactivated() {}
     virtual void OnDestroyed() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
-    virtual void OnParentChanged() {}
+    virtual void OnParentChanged();
 
 private:
     friend class World;
@@ -58,12 +62,16 @@ private:
 
     GameObject* gameObject_ = nullptr;
     uint64_t bornFrame_ = 0;
+    uint64_t order_ = 0;          // creation order
     bool enabled_ = true;
     bool created_ = false;    // OnCreated has run
     bool live_ = false;       // last state reported through OnActivated/OnDeactivated
     bool started_ = false;
     bool destroying_ = false; // Destroy requested
     bool destroyed_ = false;  // OnDestroyed has run
+    bool noUpdate_ = false;     // the class keeps the base Update
+    bool noLateUpdate_ = false; // the class keeps the base LateUpdate
+    bool noParentChanged_ = false; // the class keeps the base OnParentChanged
     uint32_t liveRoutines_ = 0;  // routines it owns that have not ended
 };
 

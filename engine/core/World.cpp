@@ -99,7 +99,10 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
 
 void World::OnComponentAttached(Component* c) {
     c->bornFrame_ = frameCount_;
+    c->order_ = nextComponentOrder_++;
     components_.push_back(c);
+    updaters_[0].push_back(c);
+    updaters_[1].push_back(c);
     if (constructionDepth_ > 0) {
         constructed_.emplace_back(c);
         return;
@@ -194,10 +197,12 @@ void World::RefreshComponent(Component* c) {
     const bool now = c->enabled_ && c->gameObject_->ActiveInHierarchy();
     if (now == c->live_) return;
     c->live_ = now;
+    if (now && !c->started_) pendingStart_.push_back(c);
     Call(c, now ? "OnActivated" : "OnDeactivated", now ? &Component::OnActivated : &Component::OnDeactivated);
 }
 
-void World::ForEachInSubtree(GameObject* root, bool createdOnly, const std::function<void(Component*)>& visit) {
+void World::ForEachInSubtree(GameObject* root, bool (*wanted)(const Component*),
+                             const std::function<void(Component*)>& visit) {
     // The list is taken before the first call; hooks may change the tree or start a walk of their own.
     if (subtreeDepth_ == subtreeScratch_.size()) subtreeScratch_.push_back(std::make_unique<SubtreeScratch>());
     SubtreeScratch& s = *subtreeScratch_[subtreeDepth_++];
@@ -210,20 +215,28 @@ void World::ForEachInSubtree(GameObject* root, bool createdOnly, const std::func
     CollectSubtree(root, s.objects);
     for (GameObject* o : s.objects)
         for (auto& c : o->components_)
-            if (!createdOnly || c->created_) s.comps.emplace_back(c.get());
+            if (wanted(c.get())) s.comps.emplace_back(c.get());
     for (const auto& ref : s.comps)
         if (Component* c = ref.Get()) visit(c);
 }
 
 void World::RefreshSubtree(GameObject* root) {
-    ForEachInSubtree(root, false, [this](Component* c) {
+    // Only components whose state may change, or that own routines to stop, are visited; a hook
+    // that changes another part of the tree refreshes that part itself.
+    auto mayChange = [](const Component* c) {
+        if (c->liveRoutines_ > 0) return true;
+        if (!c->created_ || c->destroyed_) return false;
+        return (c->enabled_ && c->gameObject_->ActiveInHierarchy()) != c->live_;
+    };
+    ForEachInSubtree(root, mayChange, [this](Component* c) {
         if (!c->gameObject_->ActiveInHierarchy()) StopRoutinesOf(c);
         RefreshComponent(c);
     });
 }
 
 void World::NotifyParentChanged(GameObject* root) {
-    ForEachInSubtree(root, true, [this](Component* c) { Call(c, "OnParentChanged", &Component::OnParentChanged); });
+    auto listens = [](const Component* c) { return c->created_ && !c->noParentChanged_; };
+    ForEachInSubtree(root, listens, [this](Component* c) { Call(c, "OnParentChanged", &Component::OnParentChanged); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -302,6 +315,7 @@ void World::DestroyNow(const std::vector<GameObject*>& roots) {
         for (auto& c : o->components_) {
             c->destroyed_ = true;
             StopRoutinesOf(c.get());
+            routinesByOwner_.erase(c.get());
         }
         if (o->parent_ && !o->parent_->destroying_) std::erase(o->parent_->children_, o);
         o->freeing_ = true;
@@ -321,13 +335,18 @@ void World::DestroyComponentNow(Component* c) {
         if (c->created_) Call(c, "OnDestroyed", &Component::OnDestroyed);
     }
     StopRoutinesOf(c);  // anything its own hooks started goes with it
+    routinesByOwner_.erase(c);
     std::erase(components_, c);
+    std::erase(pendingStart_, c);
+    for (auto& list : updaters_) std::erase(list, c);
     GameObject* o = c->gameObject_;
     std::erase_if(o->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
 }
 
 void World::CompactComponents() {
     std::erase_if(components_, [](Component* c) { return c == nullptr || c->destroyed_; });
+    std::erase_if(pendingStart_, [](Component* c) { return c->destroyed_; });
+    for (auto& list : updaters_) std::erase_if(list, [](Component* c) { return c->destroyed_; });
 }
 
 void World::RunDestroyPhase() {
@@ -391,6 +410,11 @@ void World::HoldAsyncLoads(bool hold) { holdAsync_ = hold; }
 
 void World::ReleaseAsyncLoads() {
     for (auto& s : asyncLoads_) s->released = true;
+}
+
+void World::ReleaseAsyncLoads(const std::string& path) {
+    for (auto& s : asyncLoads_)
+        if (s->path == path) s->released = true;
 }
 
 void World::CompleteAsyncLoads() {
@@ -469,25 +493,44 @@ void World::RunJobs() {
 }
 
 void World::RunStart() {
-    const size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (!c || c->started_ || c->destroyed_ || !c->live_ || c->bornFrame_ >= frameCount_) continue;
+    // Only components that went live unstarted are looked at; they start in creation order.
+    if (pendingStart_.empty()) return;
+    std::vector<Component*> batch;
+    batch.swap(pendingStart_);
+    std::erase_if(batch, [](Component* c) { return c->started_ || c->destroyed_ || !c->live_; });
+    std::sort(batch.begin(), batch.end(), [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+    batch.erase(std::unique(batch.begin(), batch.end()), batch.end());
+    std::vector<Ref<Component>> refs(batch.begin(), batch.end());
+    for (const auto& ref : refs) {
+        Component* c = ref.Get();
+        if (!c || c->started_ || c->destroyed_ || !c->live_) continue;
+        if (c->bornFrame_ >= frameCount_) {
+            pendingStart_.push_back(c);  // made during this frame: starts next frame
+            continue;
+        }
         c->started_ = true;
         Call(c, "OnStarted", &Component::OnStarted);
     }
 }
 
 void World::RunUpdate(bool late) {
-    const size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (!c || !c->started_ || !c->live_ || c->destroyed_) continue;
+    // A component whose class keeps the base hook marks itself on the first call and leaves the list.
+    std::vector<Component*>& list = updaters_[late ? 1 : 0];
+    bool drop = false;
+    const size_t n = list.size();
+    for (size_t i = 0; i < n && i < list.size(); ++i) {  // an immediate discard may shorten it
+        Component* c = list[i];
+        if (late ? c->noLateUpdate_ : c->noUpdate_) {
+            drop = true;
+            continue;
+        }
+        if (!c->started_ || !c->live_ || c->destroyed_) continue;
         if (late)
             Call(c, "LateUpdate", &Component::LateUpdate);
         else
             Call(c, "Update", &Component::Update);
     }
+    if (drop) std::erase_if(list, [late](Component* c) { return late ? c->noLateUpdate_ : c->noUpdate_; });
 }
 
 void World::Post(std::function<void()> job) {
@@ -546,7 +589,16 @@ std::shared_ptr<detail::RoutineState> World::Adopt(Component* owner, Routine::Ha
     s->ownerName = owner ? owner->Name() : std::string();
     h.promise().state = s.get();
     s->self = s;
-    if (owner) ++owner->liveRoutines_;
+    if (owner) {
+        ++owner->liveRoutines_;
+        auto& list = routinesByOwner_[owner];
+        if (list.size() >= 16 && (list.size() & (list.size() - 1)) == 0)  // now and then, drop the ended
+            std::erase_if(list, [](const auto& weak) {
+                auto state = weak.lock();
+                return !state || state->finished;
+            });
+        list.push_back(s);
+    }
     routines_.push_back(s);
     return s;
 }
@@ -636,7 +688,8 @@ void World::Kill(const std::shared_ptr<detail::RoutineState>& s) {
 void World::MarkFinished(detail::RoutineState& s) {
     s.finished = true;
     routinesDirty_ = true;
-    if (Component* owner = s.owner.Get(); owner && owner->liveRoutines_ > 0) --owner->liveRoutines_;
+    if (Component* owner = s.owner.Get(); owner && owner->liveRoutines_ > 0)
+        if (--owner->liveRoutines_ == 0) routinesByOwner_.erase(owner);
 }
 
 void World::StopRoutinesOf(Component* owner) {
@@ -644,10 +697,18 @@ void World::StopRoutinesOf(Component* owner) {
     if (routines_.empty() || (owner && owner->liveRoutines_ == 0)) return;
     const Ref<Component> key(owner);
     std::vector<std::shared_ptr<detail::RoutineState>> mine;
-    for (auto& s : routines_)
-        if (!s->finished && s->owner == key) mine.push_back(s);
+    if (owner) {
+        auto found = routinesByOwner_.find(owner);
+        if (found == routinesByOwner_.end()) return;
+        for (const auto& weak : found->second)
+            if (auto s = weak.lock(); s && !s->finished && s->owner == key) mine.push_back(s);
+    } else {
+        for (auto& s : routines_)
+            if (!s->finished && s->owner == key) mine.push_back(s);
+    }
     // Newest first, so an awaited routine goes before the one awaiting it.
     for (auto it = mine.rbegin(); it != mine.rend(); ++it) Kill(*it);
+    if (owner && owner->liveRoutines_ == 0) routinesByOwner_.erase(owner);
     if (routineWalkDepth_ == 0) CompactRoutines();
 }
 

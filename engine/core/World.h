@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -107,6 +108,8 @@ public:
     // Holding keeps async loads pending until released; released loads complete next frame.
     void HoldAsyncLoads(bool hold);
     void ReleaseAsyncLoads();
+    // Only the pending loads of one path, so a test can finish loads out of request order.
+    void ReleaseAsyncLoads(const std::string& path);
 
     // ---- Frame ----
     void Frame(float dt);
@@ -180,6 +183,9 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
     std::vector<Component*> components_;                // creation order, null after freeing
+    std::vector<Component*> pendingStart_;              // went live before their OnStarted
+    std::vector<Component*> updaters_[2];               // Update, LateUpdate: creation order, those that may have one
+    uint64_t nextComponentOrder_ = 0;
     bool componentsDirty_ = false;
     uint64_t nextSerial_ = 1;
 
@@ -207,7 +213,7 @@ private:
     };
     std::vector<std::unique_ptr<SubtreeScratch>> subtreeScratch_;
     size_t subtreeDepth_ = 0;
-    void ForEachInSubtree(GameObject* root, bool createdOnly, const std::function<void(Component*)>& visit);
+    void ForEachInSubtree(GameObject* root, bool (*wanted)(const Component*), const std::function<void(Component*)>& visit);
     int routineWalkDepth_ = 0;
 
     std::mutex jobsMutex_;
@@ -220,6 +226,8 @@ private:
     std::vector<std::function<void()>> shutdownSteps_;
 
     std::vector<std::shared_ptr<detail::RoutineState>> routines_;  // start order
+    // Each owner's unfinished routines in start order, so stopping one owner's does not walk all.
+    std::unordered_map<const Component*, std::vector<std::weak_ptr<detail::RoutineState>>> routinesByOwner_;
     detail::RoutineState* currentRoutine_ = nullptr;
     bool routinesDirty_ = false;
 };

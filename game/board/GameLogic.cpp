@@ -575,10 +575,15 @@ void GameLogic::OnBubbleExploded(Bubble* bubble, bool falling) {
     if (auto* collectable = dynamic_cast<CollectableBubble*>(bubble))
         EventManager::RaiseEvent(CollectablesCollectedEvent(collectable->Type, 1));
     if (!falling) ShowScore(bubble, false, true, 0);
-    UpdateGoalDisplay();
+    goalDisplayDirty_ = true;
+}
+
+void GameLogic::LateUpdate() {
+    if (goalDisplayDirty_) UpdateGoalDisplay();
 }
 
 void GameLogic::UpdateGoalDisplay() {
+    goalDisplayDirty_ = false;
     if (HUDGoals* goals = hudGoals.Get(); goals && level) goals->updateObjectiveCount(level->Tiles, GOBird.Get());
 }
 

@@ -152,6 +152,7 @@ protected:
     void OnCreated() override;
     void OnDestroyed() override;
     void OnApplicationPause(bool paused) override;
+    void LateUpdate() override;
 
 private:
     engine::Routine RunPostShootingLogic(engine::Ref<Bubble> shot);
@@ -168,6 +169,8 @@ private:
     // The shot bubble of a special colour bomb or a booster: only while it still holds its cell.
     Bubble* LiveTouchedBubble() const;
     void UpdateGoalDisplay();
+    // A burst of many bubbles counts the board once, at the end of the frame.
+    bool goalDisplayDirty_ = false;
 
     int fallsRunning_ = 0;
 };

@@ -1,9 +1,11 @@
 #include "engine/anim/detail/AnimationDriver.h"
 
 #include <algorithm>
+#include <exception>
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/tween/TweenManager.h"
@@ -42,9 +44,16 @@ void AnimationDriver::Step() {
             dead = true;
             continue;
         }
-        if (!c->IsActiveAndEnabled()) continue;
+        if (!c->IsLiveForFrame()) continue;
         Animated* animated = entries_[i].animated;
-        world_->Guard("animation", c->GetGameObject(), [animated, dt] { animated->Advance(dt); });
+        // Caught here rather than through World::Guard: this runs for every animated component each frame.
+        try {
+            animated->Advance(dt);
+        } catch (const std::exception& e) {
+            Log::Error("Exception in animation of '" + c->Name() + "': " + e.what());
+        } catch (...) {
+            Log::Error("Exception in animation of '" + c->Name() + "'");
+        }
     }
     if (dead)
         std::erase_if(entries_, [](const Entry& e) {
