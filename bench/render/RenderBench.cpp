@@ -1,12 +1,15 @@
 // 10,000 sprites (mixed names, some rotated and tinted) drawn headless and with the SDL2 back end
-// in one run: time per frame, the ratio between them, the SDL driver's name, and counters showing
-// that nothing is painted or uploaded per frame once warmed up. Without a display the SDL2 half
-// is skipped with a notice (the test command runs this under xvfb-run).
+// in one run, with a few texts on an overlay canvas: time per frame, the ratio between them, the
+// SDL driver's name, and counters showing that nothing is painted, rasterised or uploaded per
+// frame once warmed up. Without a display the SDL2 half is skipped with a notice (the test command
+// runs this under xvfb-run).
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "engine/core/World.h"
 #include "engine/platform/DesktopWindow.h"
@@ -14,18 +17,27 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextLayout.h"
+#include "engine/ui/UiSystem.h"
 
 namespace {
 
 constexpr int kSprites = 10000;
+constexpr int kTexts = 8;
 constexpr float kDt = 1.0f / 60;
 
 const char* const kNames[] = {"bubble/Red", "bubble/Green", "bubble/Blue", "bubble/Purple", "bubble/Yellow",
                               "special/Bomb", "blocker/IronBubble", "cover/Ice", "icon/coin", "icon/star_full",
                               "ui/panel", "circle"};
 
+std::unique_ptr<engine::World> gScene;
+
 engine::World& Scene() {
-    static std::unique_ptr<engine::World> world = [] {
+    if (gScene) return *gScene;
+    gScene = [] {
         auto w = std::make_unique<engine::World>();
         engine::GameObject* eye = w->CreateObject("camera");
         eye->SetPosition({0, 0, -10});
@@ -45,9 +57,28 @@ engine::World& Scene() {
             if (i % 3 == 0) o->SetLocalRotationZ(next() * 360);
             if (i % 4 == 0) r->SetColor({1, next(), next(), 0.5f + next() / 2});
         }
+        // A HUD's worth of texts, some with bold runs and several lines.
+        engine::GameObject* canvas = w->CreateObject("canvas");
+        canvas->AddComponent<engine::ui::Canvas>();
+        canvas->AddComponent<engine::ui::CanvasScaler>();
+        canvas->AddComponent<engine::ui::RectTransform>();
+        for (int i = 0; i < kTexts; ++i) {
+            engine::GameObject* o = w->CreateObject("text", canvas);
+            auto* rect = o->AddComponent<engine::ui::RectTransform>();
+            rect->SetAnchoredPosition({0, 800.0f - 200.0f * static_cast<float>(i)});
+            rect->SetSizeDelta({900, 160});
+            auto* text = o->AddComponent<engine::ui::Text>();
+            std::string line = "Score ";
+            line += std::to_string(1000 * (i + 1));
+            if (i % 2 == 0) line += "\n<b>Level</b> complete";
+            text->SetText(line);
+            text->SetFontSize(40 + 4 * i);
+            text->SetColor({1, 1, static_cast<float>(i) / kTexts, 1});
+        }
+        engine::ui::UiSystem::Attach(*w);
         return w;
     }();
-    return *world;
+    return *gScene;
 }
 
 double gHeadlessSecondsPerFrame = 0;
@@ -61,6 +92,7 @@ void Measure(benchmark::State& state, engine::DesktopWindow* window) {
     }
     const engine::RenderBackend& backend = *engine::RenderSystem::Backend();
     const uint64_t paints = engine::Sprites::PaintCount(), uploads = backend.Stats().uploads;
+    const int64_t rasters = engine::ui::TextRaster::TotalRasterCount();
     int64_t frames = 0;
     for (auto _ : state) {
         world.Frame(kDt);
@@ -71,6 +103,11 @@ void Measure(benchmark::State& state, engine::DesktopWindow* window) {
     state.counters["draw_calls"] = static_cast<double>(backend.Stats().drawCalls);
     state.counters["paints_per_frame"] = static_cast<double>(engine::Sprites::PaintCount() - paints) / frames;
     state.counters["uploads_per_frame"] = static_cast<double>(backend.Stats().uploads - uploads) / frames;
+    state.counters["text_rasters_per_frame"] =
+        static_cast<double>(engine::ui::TextRaster::TotalRasterCount() - rasters) / frames;
+    if (engine::Sprites::PaintCount() != paints || backend.Stats().uploads != uploads ||
+        engine::ui::TextRaster::TotalRasterCount() != rasters)
+        std::fprintf(stderr, "warning: sprites painted, texts rasterised or textures uploaded after warm-up\n");
     state.SetLabel("driver " + backend.Name());
 }
 
@@ -106,4 +143,13 @@ BENCHMARK(BM_FrameSdl2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // Before the process's statics go: texts hand their sprites back to the registry.
+    engine::RenderSystem::SetOverlayPass(nullptr);
+    gScene.reset();
+    return 0;
+}

@@ -118,6 +118,24 @@ Vec3 ParticleSystem::WorldPosition(const Particle& p) const {
     return simulationSpace == Space::World ? p.position : GetGameObject()->TransformPoint(p.position);
 }
 
+void ParticleSystem::EmitQuads(QuadSink& sink) const {
+    if (particles_.empty() || sprite.empty()) return;
+    if (spriteId_ < 0 || drawnSprite_ != sprite) {
+        drawnSprite_ = sprite;
+        spriteId_ = Sprites::IdOf(sprite);
+    }
+    Vec2 scale{1, 1};
+    if (simulationSpace == Space::Local) {
+        const Vec3 s = GetGameObject()->LossyScale();
+        scale = {std::abs(s.x), std::abs(s.y)};
+    }
+    for (const Particle& p : particles_) {
+        const float size = CurrentSize(p);
+        if (size <= 0) continue;
+        sink.CenteredQuad(spriteId_, WorldPosition(p), {size * scale.x, size * scale.y}, 0, Rgba8::From(CurrentColor(p)));
+    }
+}
+
 void ParticleSystem::Emit(int count) {
     const GameObject* object = GetGameObject();
     const int room = std::max(maxParticles, 0) - ParticleCount();

@@ -1,16 +1,16 @@
 #pragma once
 // A CPU particle emitter: a rate and timed bursts, point, circle or cone shapes, start values
 // that are constant or random in a range, size and colour changed over each particle's life,
-// gravity, and particles kept in local or world space. It only simulates; the renderer reads
-// Particles(), CurrentSize/CurrentColor, the sprite and the sorting.
+// gravity, and particles kept in local or world space. Cameras draw each live particle as a quad
+// of the named sprite, sorted with the sprites by sorting layer, order in layer and hierarchy.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/anim/detail/AnimationDriver.h"
-#include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -38,7 +38,7 @@ struct Particle {
     Color startColor = Color::White();
 };
 
-class ParticleSystem : public Component, private detail::Animated {
+class ParticleSystem : public Renderer, private detail::Animated {
 public:
     enum class Shape { Point, Circle, Cone };
     enum class Space { Local, World };
@@ -66,9 +66,9 @@ public:
     float shapeRadius = 1;   // circle radius, cone base half-width
     float coneAngle = 25;    // degrees either side of the object's up
     Space simulationSpace = Space::Local;
+    // Drawn per particle at its current size (world units; in local space also times the
+    // object's scale) and colour, upright.
     std::string sprite = "circle";
-    int sortingOrder = 0;
-    std::string sortingLayer = "Default";
 
     // The start size of every particle emitted from now on.
     void SetStartSize(float size) { startSize = size; }
@@ -96,6 +96,8 @@ public:
     Color CurrentColor(const Particle& p) const;
     Vec3 WorldPosition(const Particle& p) const;
 
+    void EmitQuads(QuadSink& sink) const override;
+
 protected:
     void OnCreated() override;
     void OnActivated() override;
@@ -114,6 +116,8 @@ private:
     uint32_t seed_ = 1;
     uint64_t state_ = 0;
     bool fresh_ = false;   // played and not yet stepped: bursts at time 0 are due
+    mutable std::string drawnSprite_;  // the name spriteId_ was looked up for
+    mutable Sprites::Id spriteId_ = -1;
 };
 
 }  // namespace engine

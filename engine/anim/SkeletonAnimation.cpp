@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace engine {
 
@@ -13,6 +15,27 @@ constexpr int kMaxCompletesPerStep = 64;
 }  // namespace
 
 void SkeletonAnimation::OnCreated() { detail::AnimationDriver::Register(this, this); }
+
+void SkeletonAnimation::SetSprite(std::string name) {
+    if (name != sprite_) spriteId_ = -1;
+    sprite_ = std::move(name);
+}
+
+void SkeletonAnimation::EmitQuads(QuadSink& sink) const {
+    if (sprite_.empty()) return;
+    if (spriteId_ < 0) spriteId_ = Sprites::IdOf(sprite_);
+    const Image& image = Sprites::Get(spriteId_).image;
+    const GameObject* o = GetGameObject();
+    const Vec3 scale = o->LossyScale();
+    constexpr float kPixelsPerUnit = SpriteRenderer::kPixelsPerUnit;
+    const Vec2 size{static_cast<float>(image.Width()) / kPixelsPerUnit * scale.x * pose_.scale.x,
+                    static_cast<float>(image.Height()) / kPixelsPerUnit * scale.y * pose_.scale.y};
+    if (size.x == 0 || size.y == 0) return;
+    Color tint = color_;
+    tint.a *= pose_.alpha;
+    sink.CenteredQuad(spriteId_, o->TransformPoint(pose_.offset), size, o->RotationZ() + pose_.rotationZ,
+                      Rgba8::From(tint));
+}
 
 AnimationClip& SkeletonAnimation::AddClip(std::string name, float duration) {
     for (AnimationClip& c : clips_) {

@@ -1,8 +1,9 @@
 #pragma once
 // The skeletal-animation stand-in: named clips with known durations played on numbered tracks.
 // Its look is one named sprite that the playing clips move through keyframe tracks (offset,
-// scale, z-rotation, alpha) on top of the object's transform; the renderer reads Sprite(),
-// GetColor(), CurrentPose() and the sorting. An unknown clip plays nothing.
+// scale, z-rotation, alpha) on top of the object's transform, tinted by the skeleton colour, and
+// drawn by cameras with the sprites (sorting layer, order in layer, hierarchy). An unknown clip
+// plays nothing.
 
 #include <map>
 #include <memory>
@@ -12,8 +13,8 @@
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/detail/AnimationDriver.h"
-#include "engine/core/Component.h"
 #include "engine/core/Notice.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -24,7 +25,7 @@ struct SkeletonClip {
     bool IsEmpty() const { return name.empty(); }
 };
 
-class SkeletonAnimation : public Component, private detail::Animated {
+class SkeletonAnimation : public Renderer, private detail::Animated {
 public:
     struct TrackEntry {
         int track = 0;
@@ -85,14 +86,14 @@ public:
 
     // The look.
     const std::string& Sprite() const { return sprite_; }
-    void SetSprite(std::string name) { sprite_ = std::move(name); }
+    void SetSprite(std::string name);
     Color GetColor() const { return color_; }
     void SetColor(Color color) { color_ = color; }
-    int SortingOrder() const { return sortingOrder_; }
-    void SetSortingOrder(int order) { sortingOrder_ = order; }
-    const std::string& SortingLayer() const { return sortingLayer_; }
-    void SetSortingLayer(std::string layer) { sortingLayer_ = std::move(layer); }
     const Pose& CurrentPose() const { return pose_; }
+
+    // The sprite at its own size (100 pixels per world unit), centred on the object moved by the
+    // pose, its alpha times the pose's.
+    void EmitQuads(QuadSink& sink) const override;
 
     // Every SetAnimation and AddAnimation that played or queued something, in call order.
     const std::vector<Played>& History() const { return history_; }
@@ -117,9 +118,8 @@ private:
     std::vector<Played> history_;
     float timeScale_ = 1;
     std::string sprite_;
+    mutable Sprites::Id spriteId_ = -1;  // looked up at first draw
     Color color_ = Color::White();
-    int sortingOrder_ = 0;
-    std::string sortingLayer_ = "Default";
     Pose pose_;
 };
 

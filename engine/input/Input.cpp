@@ -45,4 +45,8 @@ bool Input::GetKeyDown(Key key) {
 
 bool Input::BackKeyDown() { return GetKeyDown(Key::Escape) || GetKeyDown(Key::Back); }
 
+const std::string& Input::InputString() { return detail::TheInputState().typed; }
+void Input::SetTextInputActive(bool on) { detail::TheInputState().textInputActive = on; }
+bool Input::IsTextInputActive() { return detail::TheInputState().textInputActive; }
+
 }  // namespace engine

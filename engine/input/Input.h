@@ -6,6 +6,7 @@
 // the bottom-left. The left mouse button is touch 0 and mouse button 0 at once.
 
 #include <cstdint>
+#include <string>
 
 #include "engine/core/Math.h"
 
@@ -60,6 +61,13 @@ public:
     static bool GetKeyDown(Key key);
     // Escape on a desktop, the system back key on a phone.
     static bool BackKeyDown();
+
+    // Text typed this frame (UTF-8), as the system composed it from keys; empty most frames.
+    static const std::string& InputString();
+    // Whether the system should compose typed text (and show a phone's keyboard): on while a
+    // text field is being edited. The window's pump follows it.
+    static void SetTextInputActive(bool on);
+    static bool IsTextInputActive();
 };
 
 }  // namespace engine

@@ -117,6 +117,9 @@ bool Apply(InputState& s, const InputEvent& e) {
         s.keysHeld.clear();
         return true;
     }
+    case InputEventType::Text:
+        s.typed += e.text;
+        return true;
     }
     return true;
 }
@@ -131,6 +134,7 @@ void Step(InputState& s) {
     std::fill(std::begin(s.mouseDown), std::end(s.mouseDown), false);
     std::fill(std::begin(s.mouseUp), std::end(s.mouseUp), false);
     s.keysDown.clear();
+    s.typed.clear();
 
     size_t applied = 0;
     while (applied < s.queue.size() && Apply(s, s.queue[applied])) ++applied;

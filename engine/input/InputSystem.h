@@ -7,6 +7,7 @@
 // between two frames is still seen going down and then coming up.
 
 #include <cstdint>
+#include <string>
 
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
@@ -25,6 +26,7 @@ enum class InputEventType : uint8_t {
     KeyDown,
     KeyUp,
     FocusLost,  // cancels held touches, releases held buttons and keys without an up
+    Text,       // composed text, UTF-8
 };
 
 struct InputEvent {
@@ -32,15 +34,17 @@ struct InputEvent {
     int64_t id = 0;  // the mouse button 0..2, or the system's finger id
     Vec2 position;   // logical screen, y up
     Key key = Key::Unknown;
+    std::string text;  // Text events only
 
     static InputEvent Mouse(InputEventType type, int button, Vec2 position) {
-        return {type, button, position, Key::Unknown};
+        return {type, button, position, Key::Unknown, {}};
     }
     static InputEvent Finger(InputEventType type, int64_t finger, Vec2 position) {
-        return {type, finger, position, Key::Unknown};
+        return {type, finger, position, Key::Unknown, {}};
     }
-    static InputEvent KeyEvent(InputEventType type, Key key) { return {type, 0, {}, key}; }
-    static InputEvent Focus() { return {InputEventType::FocusLost, 0, {}, Key::Unknown}; }
+    static InputEvent KeyEvent(InputEventType type, Key key) { return {type, 0, {}, key, {}}; }
+    static InputEvent Focus() { return {InputEventType::FocusLost, 0, {}, Key::Unknown, {}}; }
+    static InputEvent TextEvent(std::string text) { return {InputEventType::Text, 0, {}, Key::Unknown, std::move(text)}; }
 };
 
 class InputSystem {

@@ -5,7 +5,7 @@
 namespace engine {
 
 ScriptedInput& ScriptedInput::Add(uint64_t frame, Kind kind, InputEvent event) {
-    steps_.push_back(Step{frame, kind, event});
+    steps_.push_back(Step{frame, kind, std::move(event)});
     return *this;
 }
 
@@ -49,18 +49,26 @@ ScriptedInput& ScriptedInput::KeyUp(uint64_t frame, Key key) {
     return Add(frame, Kind::Event, InputEvent::KeyEvent(InputEventType::KeyUp, key));
 }
 
+ScriptedInput& ScriptedInput::Type(uint64_t frame, std::string text) {
+    return Add(frame, Kind::Event, InputEvent::TextEvent(std::move(text)));
+}
+
 ScriptedInput& ScriptedInput::FocusLost(uint64_t frame) { return Add(frame, Kind::Event, InputEvent::Focus()); }
 ScriptedInput& ScriptedInput::Minimise(uint64_t frame) { return Add(frame, Kind::Minimise); }
 ScriptedInput& ScriptedInput::Restore(uint64_t frame) { return Add(frame, Kind::Restore); }
 
-void ScriptedInput::Deliver(World& world, uint64_t frame) {
+std::vector<ScriptedInput::Step> ScriptedInput::TakeDue(uint64_t frame) {
     // Frame order first, then the order the steps were set (a release set before a later press
     // on the same frame stays first).
     std::stable_sort(steps_.begin(), steps_.end(), [](const Step& a, const Step& b) { return a.frame < b.frame; });
     const auto due = std::find_if(steps_.begin(), steps_.end(), [frame](const Step& s) { return s.frame > frame; });
     std::vector<Step> now(steps_.begin(), due);
     steps_.erase(steps_.begin(), due);
-    for (const Step& s : now) {
+    return now;
+}
+
+void ScriptedInput::Deliver(World& world, uint64_t frame) {
+    for (const Step& s : TakeDue(frame)) {
         switch (s.kind) {
         case Kind::Event:
             InputSystem::Queue(s.event);

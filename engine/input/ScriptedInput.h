@@ -4,6 +4,7 @@
 // frame numbers: what is set for frame N is seen by frame N's input step.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -26,6 +27,8 @@ public:
     ScriptedInput& KeyPress(uint64_t frame, Key key);
     ScriptedInput& KeyDown(uint64_t frame, Key key);
     ScriptedInput& KeyUp(uint64_t frame, Key key);
+    // Text as the system composes it from typing (what a focused text field reads), UTF-8.
+    ScriptedInput& Type(uint64_t frame, std::string text);
     ScriptedInput& FocusLost(uint64_t frame);
     ScriptedInput& Minimise(uint64_t frame);
     ScriptedInput& Restore(uint64_t frame);
@@ -36,13 +39,17 @@ public:
     bool HasPending() const { return !steps_.empty(); }
     void Clear() { steps_.clear(); }
 
-private:
     enum class Kind : uint8_t { Event, Minimise, Restore };
     struct Step {
         uint64_t frame;
         Kind kind;
         InputEvent event;
     };
+    // Takes out everything due by `frame`, in the order Deliver would hand it over, for a driver
+    // that delivers it another way (a window rig turns it into system events).
+    std::vector<Step> TakeDue(uint64_t frame);
+
+private:
     ScriptedInput& Add(uint64_t frame, Kind kind, InputEvent event = {});
 
     std::vector<Step> steps_;

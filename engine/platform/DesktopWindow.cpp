@@ -153,6 +153,10 @@ ScreenFit DesktopWindow::Fit() const {
 }
 
 void DesktopWindow::PumpEvents(World& world) {
+    // SDL composes text from the start; only a field being edited wants it (it also raises a
+    // phone's keyboard).
+    const bool textWanted = Input::IsTextInputActive();
+    if (textWanted != (SDL_IsTextInputActive() == SDL_TRUE)) textWanted ? SDL_StartTextInput() : SDL_StopTextInput();
     SDL_Event e;
     while (SDL_PollEvent(&e)) Handle(e, world);
 }
@@ -214,6 +218,9 @@ void DesktopWindow::Handle(const SDL_Event& e, World& world) {
         break;
     case SDL_KEYUP:
         InputSystem::Queue(InputEvent::KeyEvent(InputEventType::KeyUp, KeyOf(e.key.keysym.sym)));
+        break;
+    case SDL_TEXTINPUT:
+        InputSystem::Queue(InputEvent::TextEvent(e.text.text));
         break;
     default:
         break;

@@ -1,9 +1,10 @@
 #pragma once
 // One frame's drawing, built by RenderSystem and handed to a back end: quads of textured,
 // coloured vertices in logical screen pixels (y up), already in draw order. Consecutive commands
-// on the same sprite can go to the GPU as one batch.
+// on the same sprite and clip can go to the GPU as one batch.
 
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -18,20 +19,48 @@ struct DrawVertex {
     Rgba8 color;
 };
 
+// An axis-aligned rectangle that drawing is cut to (UI masks): in logical screen pixels in a draw
+// list, in world units where renderers hand quads over.
+struct ClipRect {
+    Vec2 min, max;
+    constexpr bool operator==(const ClipRect&) const = default;
+    constexpr bool Contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+    constexpr bool Empty() const { return max.x <= min.x || max.y <= min.y; }
+    constexpr ClipRect Intersect(const ClipRect& o) const {
+        return {{min.x > o.min.x ? min.x : o.min.x, min.y > o.min.y ? min.y : o.min.y},
+                {max.x < o.max.x ? max.x : o.max.x, max.y < o.max.y ? max.y : o.max.y}};
+    }
+};
+
 struct DrawCommand {
     Sprites::Id sprite = 0;
     uint32_t firstVertex = 0;
     uint32_t quadCount = 0;  // four vertices each
+    int32_t clip = -1;       // index into DrawList::clips; -1 draws unclipped
 };
 
 struct DrawList {
     Color clearColor{24 / 255.0f, 28 / 255.0f, 48 / 255.0f, 1};
     std::vector<DrawCommand> commands;
     std::vector<DrawVertex> vertices;
+    std::vector<ClipRect> clips;
 
     void Clear() {
         commands.clear();
         vertices.clear();
+        clips.clear();
+    }
+    // Index of a clip for commands: the last one again when it is the same, else a new one.
+    int32_t AddClip(const ClipRect& clip) {
+        if (clips.empty() || !(clips.back() == clip)) clips.push_back(clip);
+        return static_cast<int32_t>(clips.size()) - 1;
+    }
+    // One quad, joining the last command when sprite and clip match.
+    void AddQuad(Sprites::Id sprite, int32_t clip, const DrawVertex (&quad)[4]) {
+        if (commands.empty() || commands.back().sprite != sprite || commands.back().clip != clip)
+            commands.push_back({sprite, static_cast<uint32_t>(vertices.size()), 0, clip});
+        ++commands.back().quadCount;
+        vertices.insert(vertices.end(), std::begin(quad), std::end(quad));
     }
     size_t QuadCount() const { return vertices.size() / 4; }
 };

@@ -16,6 +16,7 @@ struct WorldQuad {
     Vec3 corners[4];
     Vec2 uv[4];
     Rgba8 colors[4];
+    int32_t clip;  // into Collector::clips, -1 none
 };
 
 struct Source {
@@ -42,9 +43,20 @@ uint64_t SortKey(int layer, int order) {
 class Collector final : public QuadSink {
 public:
     std::vector<WorldQuad> quads;
+    std::vector<ClipRect> clips;  // world units
+    int32_t clip = -1;
+    void SetClip(const ClipRect* c) override {
+        if (!c) {
+            clip = -1;
+        } else {
+            if (clips.empty() || !(clips.back() == *c)) clips.push_back(*c);
+            clip = static_cast<int32_t>(clips.size()) - 1;
+        }
+    }
     void Quad(Sprites::Id sprite, const Vec3 (&corners)[4], const Vec2 (&uv)[4], const Rgba8 (&colors)[4]) override {
         WorldQuad& q = quads.emplace_back();
         q.sprite = sprite;
+        q.clip = clip;
         std::copy(std::begin(corners), std::end(corners), q.corners);
         std::copy(std::begin(uv), std::end(uv), q.uv);
         std::copy(std::begin(colors), std::end(colors), q.colors);
@@ -57,6 +69,7 @@ struct Scratch {
     std::vector<Item> items;   // in hierarchy order
     std::vector<Item> sorted;
     std::vector<Vec2> screen;  // four per collected quad
+    std::vector<ClipRect> screenClips;  // the collector's clips on the camera being drawn
     std::vector<Camera*> cameras;
     std::vector<uint8_t> seen;                // per source: drawn by some camera this frame
     std::vector<Ref<Renderer>> visible;       // renderers seen last frame
@@ -106,6 +119,7 @@ void Gather(const GameObject* o, Scratch& s) {
         if (!r || !r->Enabled()) continue;
         const uint32_t first = static_cast<uint32_t>(s.collector.quads.size());
         r->EmitQuads(s.collector);
+        s.collector.SetClip(nullptr);
         const uint32_t count = static_cast<uint32_t>(s.collector.quads.size()) - first;
         if (count)
             s.sources.push_back({r, &o->Layer(), SortKey(r->SortingLayerIndex(), r->SortingOrder()), first, count});
@@ -156,6 +170,8 @@ void RenderSystem::Build(World& world, DrawList& out) {
     static Scratch s;
     out.Clear();
     s.collector.quads.clear();
+    s.collector.clips.clear();
+    s.collector.clip = -1;
     s.sources.clear();
     s.cameras.clear();
 
@@ -177,10 +193,18 @@ void RenderSystem::Build(World& world, DrawList& out) {
         const Vec2 ey = camera->WorldToScreenPoint({0, 1, 0}).XY() - origin;
         s.items.clear();
         s.screen.resize(s.collector.quads.size() * 4);
+        // Clips in this camera's screen pixels; the list's own indices start where the last camera's ended.
+        const int32_t clipBase = static_cast<int32_t>(out.clips.size());
+        s.screenClips.clear();
+        for (const ClipRect& c : s.collector.clips) {
+            const Vec2 a = origin + ex * c.min.x + ey * c.min.y, b = origin + ex * c.max.x + ey * c.max.y;
+            s.screenClips.push_back({{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}});
+        }
+        out.clips.insert(out.clips.end(), s.screenClips.begin(), s.screenClips.end());
         uint32_t seq = 0;
         for (size_t si = 0; si < s.sources.size(); ++si) {
             const Source& src = s.sources[si];
-            if (!camera->Sees(*src.objectLayer)) {
+            if (!camera->Sees(*src.objectLayer) || !src.renderer->DrawnBy(*camera)) {
                 seq += src.quadCount;
                 continue;
             }
@@ -195,6 +219,10 @@ void RenderSystem::Build(World& world, DrawList& out) {
                     minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
                 }
                 if (maxX < 0 || minX > width || maxY < 0 || minY > height) continue;
+                if (wq.clip >= 0) {
+                    const ClipRect& c = s.screenClips[static_cast<size_t>(wq.clip)];
+                    if (maxX < c.min.x || minX > c.max.x || maxY < c.min.y || minY > c.max.y || c.Empty()) continue;
+                }
                 s.seen[si] = 1;
                 s.items.push_back({src.key, seq, q});
             }
@@ -202,8 +230,9 @@ void RenderSystem::Build(World& world, DrawList& out) {
         SortItems(s.items, s.sorted);
         for (const Item& item : s.sorted) {
             const WorldQuad& wq = s.collector.quads[item.quad];
-            if (out.commands.empty() || out.commands.back().sprite != wq.sprite)
-                out.commands.push_back({wq.sprite, static_cast<uint32_t>(out.vertices.size()), 0});
+            const int32_t clip = wq.clip < 0 ? -1 : clipBase + wq.clip;
+            if (out.commands.empty() || out.commands.back().sprite != wq.sprite || out.commands.back().clip != clip)
+                out.commands.push_back({wq.sprite, static_cast<uint32_t>(out.vertices.size()), 0, clip});
             ++out.commands.back().quadCount;
             const Vec2* screen = &s.screen[static_cast<size_t>(item.quad) * 4];
             for (int k = 0; k < 4; ++k) out.vertices.push_back({screen[k], wq.uv[k], wq.colors[k]});

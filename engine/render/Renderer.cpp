@@ -1,5 +1,7 @@
 #include "engine/render/Renderer.h"
 
+#include <cmath>
+#include <numbers>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -18,6 +20,23 @@ std::vector<std::pair<const std::type_info*, bool>>& Kinds() {
 }
 
 }  // namespace
+
+void QuadSink::CenteredQuad(Sprites::Id sprite, Vec3 center, Vec2 size, float degrees, Rgba8 color) {
+    float cs = 1, sn = 0;
+    if (degrees != 0) {
+        const double radians = degrees * std::numbers::pi / 180.0;
+        cs = static_cast<float>(std::cos(radians)), sn = static_cast<float>(std::sin(radians));
+    }
+    const Vec2 ex{size.x / 2 * cs, size.x / 2 * sn}, ey{-size.y / 2 * sn, size.y / 2 * cs};
+    const auto at = [&](float fx, float fy) {
+        return Vec3{center.x + ex.x * fx + ey.x * fy, center.y + ex.y * fx + ey.y * fy, center.z};
+    };
+    const Vec3 corners[4] = {at(-1, -1), at(1, -1), at(1, 1), at(-1, 1)};
+    static constexpr Vec2 kUv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    const Vec2 uv[4] = {kUv[0], kUv[1], kUv[2], kUv[3]};
+    const Rgba8 colors[4] = {color, color, color, color};
+    Quad(sprite, corners, uv, colors);
+}
 
 const Renderer* Renderer::As(const Component* c) {
     if (!c) return nullptr;

@@ -8,9 +8,12 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Sprites.h"
 
 namespace engine {
+
+class Camera;
 
 // A component beside a renderer that wants to hear when some camera starts drawing it, and when
 // none draws it any more (an invisible renderer: disabled, inactive, culled or masked out).
@@ -27,6 +30,12 @@ public:
     virtual ~QuadSink() = default;
     // Corners in order bottom-left, bottom-right, top-right, top-left; uv likewise.
     virtual void Quad(Sprites::Id sprite, const Vec3 (&corners)[4], const Vec2 (&uv)[4], const Rgba8 (&colors)[4]) = 0;
+    // Quads from now on are cut to `clip` (world units, x and y), or not at all (null).
+    virtual void SetClip(const ClipRect* clip) { (void)clip; }
+
+    // The whole sprite as one quad of `size` world units centred on `center`, turned by
+    // `degrees` about it, in one colour (particles and skeleton looks).
+    void CenteredQuad(Sprites::Id sprite, Vec3 center, Vec2 size, float degrees, Rgba8 color);
 };
 
 class Renderer : public Component {
@@ -47,6 +56,11 @@ public:
     bool IsDrawn() const { return IsActiveAndEnabled(); }
 
     virtual void EmitQuads(QuadSink& sink) const = 0;
+    // Whether this camera draws it, once its layer is seen (a canvas shown by one camera only).
+    virtual bool DrawnBy(const Camera& camera) const {
+        (void)camera;
+        return true;
+    }
 
     // Drawn by at least one camera in the last frame.
     bool IsVisible() const { return visible_; }

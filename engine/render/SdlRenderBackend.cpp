@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/platform/DesktopWindow.h"
@@ -86,11 +87,14 @@ const SdlRenderBackend::Slot* SdlRenderBackend::SlotFor(Sprites::Id id) {
     constexpr int kPad = 2;
     const int iw = sprite.image.Width(), ih = sprite.image.Height();
     const int w = iw + 2 * kPad, h = ih + 2 * kPad;
-    if (slot.page < 0 || slot.w != w || slot.h != h) {
+    // A changed sprite keeps its place while it fits (texts change often), so the pages do not fill up.
+    if (slot.page < 0 || w > slot.capacityW || h > slot.capacityH) {
         Slot placed;
         if (!Place(w, h, placed)) return nullptr;
-        slot.page = placed.page, slot.x = placed.x, slot.y = placed.y, slot.w = w, slot.h = h;
+        slot.page = placed.page, slot.x = placed.x, slot.y = placed.y;
+        slot.capacityW = w, slot.capacityH = h;
     }
+    slot.w = w, slot.h = h;
     std::vector<uint8_t> padded(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -136,6 +140,21 @@ void SdlRenderBackend::Draw(const DrawList& list) {
     vertices.clear();
     indices.clear();
     SDL_Texture* batchTexture = nullptr;
+    int32_t batchClip = -1;
+    // A clip in logical pixels (y up) as the window's pixel rectangle, rounded outwards.
+    const auto setClip = [&](int32_t index) {
+        if (index < 0 || static_cast<size_t>(index) >= list.clips.size()) {
+            SDL_RenderSetClipRect(renderer, nullptr);
+            return;
+        }
+        const ClipRect& c = list.clips[static_cast<size_t>(index)];
+        const Vec2 a = fit.ScreenToWindow({c.min.x, c.max.y}), b = fit.ScreenToWindow({c.max.x, c.min.y});
+        const int x0 = static_cast<int>(std::floor(std::min(a.x, b.x))), y0 = static_cast<int>(std::floor(std::min(a.y, b.y)));
+        const int x1 = static_cast<int>(std::ceil(std::max(a.x, b.x))), y1 = static_cast<int>(std::ceil(std::max(a.y, b.y)));
+        // SDL reads an empty rectangle as "no clip"; a clip to nothing keeps one pixel off-screen.
+        const SDL_Rect rect = x1 > x0 && y1 > y0 ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{-2, -2, 1, 1};
+        SDL_RenderSetClipRect(renderer, &rect);
+    };
     const auto flush = [&] {
         if (vertices.empty()) return;
         SDL_RenderGeometry(renderer, batchTexture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
@@ -145,11 +164,16 @@ void SdlRenderBackend::Draw(const DrawList& list) {
         indices.clear();
     };
     for (const DrawCommand& command : list.commands) {
+        if (command.clip >= 0 && static_cast<size_t>(command.clip) < list.clips.size() &&
+            list.clips[static_cast<size_t>(command.clip)].Empty())
+            continue;
         const Slot* slot = SlotFor(command.sprite);
         if (!slot) continue;
         SDL_Texture* texture = pages_[static_cast<size_t>(slot->page)].texture;
-        if (texture != batchTexture) flush();
+        if (texture != batchTexture || command.clip != batchClip) flush();
+        if (command.clip != batchClip) setClip(command.clip);
         batchTexture = texture;
+        batchClip = command.clip;
         for (uint32_t q = 0; q < command.quadCount; ++q) {
             const int base = static_cast<int>(vertices.size());
             for (uint32_t k = 0; k < 4; ++k) {
@@ -163,6 +187,7 @@ void SdlRenderBackend::Draw(const DrawList& list) {
         }
     }
     flush();
+    if (batchClip >= 0) SDL_RenderSetClipRect(renderer, nullptr);
 }
 
 std::optional<Image> SdlRenderBackend::Capture() {

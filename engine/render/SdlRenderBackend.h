@@ -35,6 +35,7 @@ private:
     struct Slot {
         int page = -1;
         int x = 0, y = 0, w = 0, h = 0;  // pixels, padding included
+        int capacityW = 0, capacityH = 0;  // the room it was given
         float u0 = 0, v0 = 0, du = 0, dv = 0;
         uint64_t version = 0;
     };

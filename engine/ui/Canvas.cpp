@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/Screen.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine::ui {
 
@@ -13,8 +14,27 @@ bool Canvas::IsRootCanvas() const {
     return true;
 }
 
+const Canvas* Canvas::RootCanvas() const {
+    const Canvas* root = this;
+    for (const GameObject* o = GetGameObject()->Parent(); o; o = o->Parent())
+        if (const Canvas* c = o->GetComponent<Canvas>()) root = c;
+    return root;
+}
+
+const Camera* Canvas::ViewCamera() const {
+    const Canvas* root = RootCanvas();
+    const Camera* camera = root->camera_.Get();
+    if (camera && !camera->IsActiveAndEnabled()) camera = nullptr;
+    switch (root->renderMode_) {
+    case CanvasRenderMode::ScreenSpaceOverlay: return nullptr;
+    case CanvasRenderMode::ScreenSpaceCamera: return camera;
+    case CanvasRenderMode::WorldSpace: return camera ? camera : Camera::Main();
+    }
+    return nullptr;
+}
+
 float Canvas::ScaleFactor() const {
-    const CanvasScaler* scaler = GetComponent<CanvasScaler>();
+    const CanvasScaler* scaler = RootCanvas()->GetComponent<CanvasScaler>();
     return scaler ? scaler->ScaleFactor() : 1.0f;
 }
 
@@ -23,14 +43,46 @@ Vec2 Canvas::CanvasSize() const {
     return Vec2{static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())} / scale;
 }
 
+bool Canvas::FillsScreen() const { return renderMode_ != CanvasRenderMode::WorldSpace && IsRootCanvas(); }
+
 void Canvas::PlaceOnScreen() const {
     GameObject* o = GetGameObject();
     const float scale = ScaleFactor();
+    const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
     // Placed in world terms, so a parent without a canvas cannot shift the screen's rect.
-    o->SetPosition({Screen::Width() / 2.0f, Screen::Height() / 2.0f, 0});
+    Vec3 center{w / 2, h / 2, 0};
+    Vec2 perPixel{1, 1};
+    if (const Camera* camera = renderMode_ == CanvasRenderMode::ScreenSpaceCamera ? ViewCamera() : nullptr) {
+        // The camera's view in world units: one logical pixel is this much world.
+        center = camera->ScreenToWorldPoint({w / 2, h / 2, planeDistance_});
+        const Vec3 corner = camera->ScreenToWorldPoint({w / 2 + 1, h / 2 + 1, planeDistance_});
+        perPixel = {corner.x - center.x, corner.y - center.y};
+    }
+    o->SetPosition(center);
     o->SetRotationZ(0);
     const Vec3 parentScale = o->Parent() ? o->Parent()->LossyScale() : Vec3::One();
-    o->SetLocalScale({parentScale.x ? scale / parentScale.x : scale, parentScale.y ? scale / parentScale.y : scale, 1});
+    const float sx = scale * perPixel.x, sy = scale * perPixel.y;
+    o->SetLocalScale({parentScale.x ? sx / parentScale.x : sx, parentScale.y ? sy / parentScale.y : sy, 1});
+}
+
+bool Canvas::DrawsAsOverlay() const {
+    const Canvas* root = RootCanvas();
+    return root->renderMode_ == CanvasRenderMode::ScreenSpaceOverlay ||
+           (root->renderMode_ == CanvasRenderMode::ScreenSpaceCamera && !ViewCamera());
+}
+
+void Canvas::EmitQuads(QuadSink& sink) const {
+    if (!IsSortingUnit() || DrawsAsOverlay()) return;
+    UiSystem::EmitCanvas(*this, sink);
+}
+
+bool Canvas::DrawnBy(const Camera& camera) const {
+    switch (RootCanvas()->renderMode_) {
+    case CanvasRenderMode::ScreenSpaceOverlay: return false;
+    case CanvasRenderMode::ScreenSpaceCamera: return ViewCamera() == &camera;
+    case CanvasRenderMode::WorldSpace: return true;
+    }
+    return false;
 }
 
 float CanvasScaler::ScaleFactor() const {

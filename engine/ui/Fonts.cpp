@@ -20,6 +20,11 @@ struct State {
     std::map<std::pair<int, bool>, TTF_Font*> faces;
     bool missingReported = false;
     bool initFailed = false;
+    // Faces still open at exit are closed, so the process ends with nothing of SDL2_ttf's astray.
+    ~State() {
+        for (auto& [key, face] : faces)
+            if (face) TTF_CloseFont(face);
+    }
 };
 
 State& S() {

@@ -7,14 +7,17 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine::ui {
 
 enum class ImageType { Simple, Sliced, Filled };
 enum class FillMethod { Horizontal, Vertical };
 
-class Image : public Component {
+class Image : public Graphic {
 public:
+    Image() : Graphic(true) {}
+
     const std::string& Sprite() const { return sprite_; }
     void SetSprite(std::string name) { sprite_ = std::move(name); }
     Color GetColor() const { return color_; }
@@ -26,8 +29,8 @@ public:
     void SetFillMethod(FillMethod m) { fillMethod_ = m; }
     float FillAmount() const { return fillAmount_; }
     void SetFillAmount(float amount);
-    bool RaycastTarget() const { return raycastTarget_; }
-    void SetRaycastTarget(bool on) { raycastTarget_ = on; }
+
+    void EmitUi(QuadSink& sink, float alpha) const override;
 
 private:
     std::string sprite_ = "white";
@@ -35,7 +38,6 @@ private:
     ImageType type_ = ImageType::Simple;
     FillMethod fillMethod_ = FillMethod::Horizontal;
     float fillAmount_ = 1;
-    bool raycastTarget_ = true;
 };
 
 // Fades and gates a whole branch: alpha multiplies down through nested groups, a group that is

@@ -30,6 +30,9 @@ public:
     virtual void OnBeginDrag(const PointerEvent&) {}
     virtual void OnDrag(const PointerEvent&) {}
     virtual void OnEndDrag(const PointerEvent&) {}
+    // Drags go to the nearest handler from the hit object up that takes them (a scroll view
+    // around a button), else to the one that heard the press.
+    virtual bool TakesDrags() const { return false; }
 };
 
 }  // namespace engine::ui

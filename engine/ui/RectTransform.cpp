@@ -15,7 +15,13 @@ Vec2 Lerp(Vec2 a, Vec2 b, Vec2 t) { return {a.x + (b.x - a.x) * t.x, a.y + (b.y 
 // A canvas at the top of the UI tree lays itself out from the screen, not from a parent.
 const Canvas* RootCanvasOn(const GameObject* o) {
     const Canvas* c = o->GetComponent<Canvas>();
-    return c && c->IsRootCanvas() ? c : nullptr;
+    return c && c->FillsScreen() ? c : nullptr;
+}
+
+// A world-space root keeps the place its object was given in world units.
+bool PlacedInWorld(const GameObject* o) {
+    const Canvas* c = o->GetComponent<Canvas>();
+    return c && c->RenderMode() == CanvasRenderMode::WorldSpace && c->IsRootCanvas();
 }
 
 }  // namespace
@@ -51,12 +57,13 @@ UiRect RectTransform::Rect() const {
     return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
 
-void RectTransform::ApplyOwn() const {
+void RectTransform::ApplyOwnLayout() const {
     GameObject* o = GetGameObject();
     if (const Canvas* canvas = RootCanvasOn(o)) {
         canvas->PlaceOnScreen();
         return;
     }
+    if (PlacedInWorld(o)) return;
     const UiRect parent = ParentRect();
     const Vec2 anchor = parent.Min() + Mul(parent.Size(), Lerp(anchorMin_, anchorMax_, pivot_));
     const Vec2 at = anchor + anchoredPosition_;
@@ -72,7 +79,7 @@ void RectTransform::ApplyLayout() const {
         if (!r) break;
         chain.push_back(r);
     }
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->ApplyOwn();
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->ApplyOwnLayout();
 }
 
 WorldCorners RectTransform::GetWorldCorners() const {

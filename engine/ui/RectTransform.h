@@ -59,9 +59,10 @@ public:
     // Writes the layout into the object's local position, for this object and the chain of rect
     // transforms above it. The queries above do it themselves.
     void ApplyLayout() const;
+    // This object only, for walks that go top down and have placed the parent already.
+    void ApplyOwnLayout() const;
 
 private:
-    void ApplyOwn() const;
 
     Vec2 anchorMin_{0.5f, 0.5f};
     Vec2 anchorMax_{0.5f, 0.5f};

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/anim/ParticleSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
@@ -12,6 +13,7 @@
 #include "game/board/ObjectPool.h"
 #include "game/board/PoolBuilder.h"
 #include "game/board/PooledObject.h"
+#include "game/frame/ParticleToTarget.h"
 
 namespace Vorrendal {
 
@@ -42,6 +44,27 @@ engine::GameObject* BuildTimedEffect(const std::string& name, float delay) {
     return root;
 }
 
+// The burst that flies into the charge orb: its particles are pulled to the orb as they live,
+// and the effect goes back to its pool when they arrive (or after its delay at the latest).
+engine::GameObject* BuildChargeBurst(float delay) {
+    engine::GameObject* root = BuildTimedEffect("ExplosionFX", delay);
+    auto* particles = root->AddComponent<engine::ParticleSystem>();
+    particles->looping = false;
+    particles->duration = 1;
+    particles->rateOverTime = 0;
+    particles->bursts = {{0, 8}};
+    particles->startLifetime = 0.6f;
+    particles->startSpeed = {1.5f, 3};
+    particles->startSize = {0.25f, 0.4f};
+    particles->startColor = engine::Color{1, 0.85f, 0.35f, 1};
+    particles->sizeOverLifetime = {1, 0.4f};
+    particles->shape = engine::ParticleSystem::Shape::Circle;
+    particles->shapeRadius = 0.2f;
+    particles->simulationSpace = engine::ParticleSystem::Space::World;
+    root->AddComponent<ParticleToTarget>();
+    return root;
+}
+
 template <class E, size_t N> void RegisterEffectFamily(const std::string& family, const std::array<E, N>& values) {
     for (E value : values) {
         const std::string name(ToString(value));
@@ -60,13 +83,14 @@ bool RegisterEffects() {
     const std::pair<const char*, float> singles[] = {
         {"LeafParticle", 2.0f},   {"EnergyBubble", 2.0f},   {"ColorBombTrail", 2.0f},
         {"Gratification1", 2.0f}, {"Gratification2", 2.0f}, {"Gratification3", 2.0f},
-        {"WinFX", 3.0f},          {"ExplosionFX", 2.0f},
+        {"WinFX", 3.0f},
     };
     for (const auto& [name, delay] : singles) {
         const std::string n = name;
         const float d = delay;
         engine::Templates::Register("Board/Fx/" + n, [n, d] { return BuildTimedEffect(n, d); });
     }
+    engine::Templates::Register("Board/Fx/ExplosionFX", [] { return BuildChargeBurst(2.0f); });
     return true;
 }
 

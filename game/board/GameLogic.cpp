@@ -11,7 +11,6 @@
 #include "engine/core/World.h"
 #include "engine/platform/Random.h"
 #include "engine/tween/Sequence.h"
-#include "engine/tween/Tween.h"
 #include "game/board/BlockerBubble.h"
 #include "game/board/BlockerFlyingBubble.h"
 #include "game/board/BlockerSpiderWeb.h"
@@ -34,6 +33,7 @@
 #include "game/frame/EventManager.h"
 #include "game/frame/EventRecords.h"
 #include "game/frame/GameConfiguration.h"
+#include "game/frame/ParticleToTarget.h"
 #include "game/frame/SoundPlayer.h"
 #include "game/play/Bird.h"
 #include "game/play/ChargedShot.h"
@@ -61,8 +61,6 @@ constexpr int kFallersWithLabel = 6;
 constexpr float kChargedShotHoldSeconds = 1.5f;
 constexpr float kBoosterHoldSeconds = 0.3f;
 constexpr float kTurnDelaySeconds = 0.2f;
-// How long a charge particle takes to reach the orb.
-constexpr float kParticleFlightSeconds = 0.5f;
 
 bool IsLive(const Bubble* bubble) { return bubble && bubble->GetGameObject()->ActiveInHierarchy(); }
 
@@ -822,12 +820,20 @@ engine::Routine GameLogic::ParticleFlight(engine::Vec3 position, float rotation,
     }
     effect->SetPosition(position);
     effect->SetRotationZ(rotation);
+    ParticleToTarget* flight = effect->GetComponent<ParticleToTarget>();
+    if (!flight) {
+        engine::Log::Warning("GameLogic: the charge effect '" + effect->Name() + "' cannot fly to the orb");
+        OnParticleArrived(effect);
+        co_return;
+    }
+    // The particles follow the orb wherever it moves meanwhile.
     const engine::Ref<engine::GameObject> effectRef(effect);
     const engine::Ref<GameLogic> self(this);
-    engine::Tween::Move(effect, orb->Position(), kParticleFlightSeconds).OnComplete([effectRef, self] {
-        const engine::Ref<engine::GameObject> arrived = effectRef;
-        if (GameLogic* logic = self.Get()) logic->OnParticleArrived(arrived.Get());
-    });
+    flight->Target = orb;
+    flight->callback = [effectRef, self] {
+        if (GameLogic* logic = self.Get()) logic->OnParticleArrived(effectRef.Get());
+    };
+    flight->play = true;
 }
 
 void GameLogic::OnParticleArrived(engine::GameObject* fx) {

@@ -7,7 +7,7 @@ namespace Vorrendal {
 
 class BackgroundMusic : public engine::Component {
 public:
-    static constexpr const char* kTemplatePath = "Frame/BackgroundMusic";
+    static constexpr const char* kTemplatePath = "BackgroundMusic";
 
 protected:
     void OnCreated() override;

@@ -10,6 +10,10 @@ engine::Routine Helper::WaitFor(float time, std::function<void()> func) {
 }
 
 void Helper::InvokeIn(engine::Component* owner, float time, std::function<void()> func) {
+    if (!owner) {
+        engine::Log::Error("Helper.InvokeIn needs an owner; nothing was scheduled");
+        return;
+    }
     owner->StartRoutine(WaitFor(time, std::move(func)));
 }
 

@@ -11,19 +11,15 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/frame/SoundCollection.h"
 
 namespace Vorrendal {
 
 class ObjectPool;
 
-// A list of clips; each clip's name is its sound name.
-struct SoundCollection {
-    std::vector<engine::ClipRef> Sounds;
-};
-
 class SoundSystem : public engine::Component {
 public:
-    static constexpr const char* kTemplatePath = "Frame/SoundSystem";
+    static constexpr const char* kTemplatePath = "SoundSystem";
     static constexpr const char* kPlayerTemplatePath = "Frame/SoundFx";
     static constexpr const char* kSoundEnabledKey = "sound_enabled";
     static constexpr const char* kMusicEnabledKey = "music_enabled";

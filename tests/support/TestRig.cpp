@@ -13,7 +13,9 @@
 
 namespace testing_support {
 
-TestRig::TestRig() {
+TestRig::TestRig() : TestRig(nullptr, nullptr) {}
+
+TestRig::TestRig(std::unique_ptr<engine::PlatformBackend> platform, engine::NullPlatform* records) {
     setenv("MARROWICK_RESOURCES_DIR", MARROWICK_SOURCE_RESOURCES, 0);
     engine::Time::Reset();
     // A fixed, known moment: 2026-01-01T00:00:00Z.
@@ -27,8 +29,13 @@ TestRig::TestRig() {
     });
     engine::Screen::ResetSize();
     engine::Application::SetTargetFrameRate(engine::Application::kDefaultFrameRate);
-    auto platform = std::make_unique<engine::NullPlatform>();
-    platform_ = platform.get();
+    if (!platform) {
+        auto null = std::make_unique<engine::NullPlatform>();
+        records = null.get();
+        platform = std::move(null);
+    }
+    platform_ = records;
+    installed_ = platform.get();
     engine::Application::Install(std::move(platform));
     engine::InputSystem::Attach(world_);
     engine::Toasts::Attach(world_);
@@ -44,10 +51,13 @@ TestRig::~TestRig() {
 void TestRig::Step(int frames) {
     for (int i = 0; i < frames; ++i) {
         engine::WallClock::Advance(std::chrono::nanoseconds(static_cast<int64_t>(std::llround(1e9 / 60.0))));
-        script_.Deliver(world_, world_.FrameCount() + 1);
+        DeliverInput(world_.FrameCount() + 1);
         world_.Frame(kFrameTime);
+        FrameDone();
     }
 }
+
+void TestRig::DeliverInput(uint64_t frame) { script_.Deliver(world_, frame); }
 
 void TestRig::StepSeconds(double seconds) {
     const int frames = std::max(1, static_cast<int>(std::llround(seconds * 60.0)));
@@ -104,7 +114,7 @@ std::vector<std::string> TestRig::ToastTexts() const {
 
 const engine::NullPlatform& TestRig::Records() const {
     // Compared, not followed: a test that installed another back end has freed the rig's.
-    if (&engine::Application::Backend() != platform_)
+    if (&engine::Application::Backend() != installed_)
         throw std::logic_error("TestRig: another platform back end is installed; the rig's records are gone");
     return *platform_;
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The headless rig: a world without a window, frames of 1/60 s, a wall clock that moves with
 // the frames, a recorder of log lines, scripted input, the logical screen, and the null platform
-// back end's records of toasts, opened links and clipboard texts.
+// back end's records of toasts, opened links and clipboard texts. WindowRig runs the same rig in
+// a real window.
 
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -27,7 +29,7 @@ public:
     static constexpr float kFrameTime = 1.0f / 60.0f;
 
     TestRig();
-    ~TestRig();
+    virtual ~TestRig();
     TestRig(const TestRig&) = delete;
     TestRig& operator=(const TestRig&) = delete;
 
@@ -84,11 +86,21 @@ public:
     void HoldAsyncLoads() { world_.HoldAsyncLoads(true); }
     void ReleaseAsyncLoads() { world_.ReleaseAsyncLoads(); }
 
+protected:
+    // A rig on other back ends: `platform` is installed in place of the plain null one, and
+    // `records` is the null platform inside it that keeps what the game asked for.
+    TestRig(std::unique_ptr<engine::PlatformBackend> platform, engine::NullPlatform* records);
+    // Hands the frame's scripted input over, right before the frame runs.
+    virtual void DeliverInput(uint64_t frame);
+    // After each frame has run.
+    virtual void FrameDone() {}
+
 private:
     const engine::NullPlatform& Records() const;
 
     engine::World world_;
-    engine::NullPlatform* platform_ = nullptr;  // owned by engine::Application
+    engine::NullPlatform* platform_ = nullptr;        // owned by engine::Application
+    engine::PlatformBackend* installed_ = nullptr;    // likewise; platform_ or what holds it
     engine::ScriptedInput script_;
     mutable std::mutex logMutex_;
     std::vector<LogLine> logs_;

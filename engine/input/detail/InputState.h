@@ -2,6 +2,7 @@
 // The input state shared by the reader (`Input`) and the input step (`InputSystem`).
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/input/Input.h"
@@ -26,6 +27,8 @@ struct InputState {
     Vec2 mousePosition;
     std::vector<Key> keysHeld;
     std::vector<Key> keysDown;  // this frame
+    std::string typed;          // this frame
+    bool textInputActive = false;
     bool windowHidden = false;
 };
 

@@ -8,6 +8,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "tests/engine/render/DrawListProbe.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/support/TestRig.h"
 
@@ -20,25 +21,16 @@ using engine::SpriteRenderer;
 using engine::Vec2;
 using engine::Vec3;
 
-constexpr float kTol = 0.01f;
 
 class RenderSystemTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Sprites::SetFileFolder(noFiles.Path());
-        // 100 logical pixels per world unit, the origin at the screen's centre (540, 960).
         camera = MakeCamera("main", 0);
     }
     void TearDown() override { engine::RenderSystem::Detach(); }
 
-    Camera* MakeCamera(const char* name, float depth) {
-        GameObject* o = rig.World().CreateObject(name);
-        o->SetPosition({0, 0, -10});
-        Camera* c = o->AddComponent<Camera>();
-        c->SetOrthographicSize(9.6f);
-        c->SetDepth(depth);
-        return c;
-    }
+    Camera* MakeCamera(const char* name, float depth) { return render_test::MakeCamera(rig.World(), name, depth); }
 
     SpriteRenderer* Sprite(const char* name, const std::string& sprite, Vec3 at = {}, GameObject* parent = nullptr) {
         GameObject* o = rig.World().CreateObject(name, parent);
@@ -53,13 +45,7 @@ protected:
         return list;
     }
 
-    // Sprite names in draw order, one per quad.
-    std::vector<std::string> Order() {
-        std::vector<std::string> names;
-        for (const auto& c : Build().commands)
-            for (uint32_t q = 0; q < c.quadCount; ++q) names.push_back(engine::Sprites::Get(c.sprite).name);
-        return names;
-    }
+    std::vector<std::string> Order() { return render_test::QuadSprites(Build()); }
 
     testing_support::TestRig rig;
     testing_support::TempFolder noFiles;
@@ -67,10 +53,7 @@ protected:
     DrawList list;
 };
 
-void ExpectNear(Vec2 actual, Vec2 expected, const char* what) {
-    EXPECT_NEAR(actual.x, expected.x, kTol) << what;
-    EXPECT_NEAR(actual.y, expected.y, kTol) << what;
-}
+using render_test::ExpectNear;
 
 TEST_F(RenderSystemTest, SpritesLandOnTheLogicalScreenByPivotRotationScaleAndFlip) {
     struct Case {

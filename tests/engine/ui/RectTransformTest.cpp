@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -166,6 +168,55 @@ TEST_F(RectTransformTest, TheScalerExpandsTheReferenceByTheSmallerRatio) {
         rig.World().Destroy(canvas->GetGameObject());
         rig.Step();
     }
+}
+
+TEST_F(RectTransformTest, AnchoredRectsFollowTheScreenShapeUnderTheScaler) {
+    struct Shape {
+        int width, height;
+    };
+    struct Case {
+        const char* name;
+        Layout layout;
+        // Corners from the screen size: min = (ax * W + bx, ay * H + by), max likewise.
+        Vec2 minA, minB, maxA, maxB;
+    };
+    const Shape shapes[] = {{1080, 1920}, {1080, 2340}, {1440, 1920}};
+    const Case cases[] = {
+        {"top bar", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {-100, 200}}, {0, 1}, {50, -200}, {1, 1}, {-50, 0}},
+        {"bottom-left button", {{0, 0}, {0, 0}, {0, 0}, {20, 30}, {100, 50}}, {0, 0}, {20, 30}, {0, 0}, {120, 80}},
+        {"centred panel", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 400}}, {0.5f, 0.5f}, {-300, -200},
+         {0.5f, 0.5f}, {300, 200}},
+        {"right column", {{1, 0}, {1, 1}, {1, 0.5f}, {-10, 0}, {80, -100}}, {1, 0}, {-90, 50}, {1, 1}, {-10, -50}},
+    };
+    for (const Shape& shape : shapes) {
+        rig.SetScreen(shape.width, shape.height);
+        RectTransform* canvas = MakeCanvas();
+        ASSERT_FLOAT_EQ(canvas->GetComponent<Canvas>()->ScaleFactor(), 1) << "these shapes only gain room";
+        const float w = static_cast<float>(shape.width), h = static_cast<float>(shape.height);
+        for (const Case& k : cases) {
+            const std::string what = std::string(k.name) + " on " + std::to_string(shape.width) + " x " +
+                                     std::to_string(shape.height);
+            RectTransform* r = Make(canvas, k.layout);
+            ExpectCorners(r->GetWorldCorners(), {k.minA.x * w + k.minB.x, k.minA.y * h + k.minB.y},
+                          {k.maxA.x * w + k.maxB.x, k.maxA.y * h + k.maxB.y}, what.c_str());
+        }
+        rig.World().Destroy(canvas->GetGameObject());
+        rig.Step();
+    }
+}
+
+TEST_F(RectTransformTest, ScaleThenRotationTogetherReachTheWorldCorners) {
+    RectTransform* canvas = MakeCanvas();
+    RectTransform* pivot = Make(canvas, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    RectTransform* child = Make(pivot, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0.5f}, {50, 0}, {100, 20}});
+    pivot->GetGameObject()->SetLocalScale({2, 1, 1});
+    pivot->GetGameObject()->SetLocalRotationZ(90);
+    // Stretched along the child's x first, then turned a quarter to the left about the centre.
+    const WorldCorners c = child->GetWorldCorners();
+    ExpectCorner(c.bottomLeft, {550, 1060}, "bottomLeft");
+    ExpectCorner(c.topLeft, {530, 1060}, "topLeft");
+    ExpectCorner(c.topRight, {530, 1260}, "topRight");
+    ExpectCorner(c.bottomRight, {550, 1260}, "bottomRight");
 }
 
 TEST_F(RectTransformTest, ACanvasWithoutAScalerUsesLogicalPixels) {

@@ -1,27 +1,23 @@
 // The SDL2 back end in a real window under Xvfb: a board of bubbles placed from an ASCII picture,
 // drawn, read back and saved as a PNG beside the test output, then checked point by point.
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <map>
-#include <set>
 
-#include "engine/platform/DesktopWindow.h"
-#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/render/SpriteRenderer.h"
-#include "tests/support/TestRig.h"
+#include "tests/support/WindowRig.h"
 
 namespace {
 
 using engine::Rgba8;
 using engine::Vec2;
 using engine::Vec3;
+using testing_support::WindowRig;
+
+int Distance(Rgba8 a, Rgba8 b) { return WindowRig::ColourDistance(a, b); }
 
 // Colour letters on offset hex rows; '.' is an empty cell. Odd rows sit half a bubble right.
 constexpr const char* kBoard[] = {
@@ -44,10 +40,6 @@ const std::map<char, Hue> kHues{
     {'B', {"bubble/Blue", {40, 90, 215, 255}}},    {'P', {"bubble/Purple", {150, 50, 195, 255}}},
     {'Y', {"bubble/Yellow", {220, 195, 30, 255}}},
 };
-
-int Distance(Rgba8 a, Rgba8 b) {
-    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-}
 
 struct Placed {
     char letter;
@@ -73,25 +65,11 @@ std::vector<Placed> PlaceBoard(engine::World& world) {
     return placed;
 }
 
-// SDL unloads the GL libraries when the window goes, and allocations they keep until exit would
-// then be reported from an unnamed module. Pinned, they keep their names, so the leak
-// suppressions can match them by library.
-void PinGraphicsLibraries() {
-    for (const char* lib : {"libGL.so.1", "libGLX_mesa.so.0", "libEGL.so.1", "libEGL_mesa.so.0",
-                            "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
-        dlopen(lib, RTLD_NOW | RTLD_NODELETE);
-}
-
 TEST(BubbleBoardWindowTest, TheSdlBackEndDrawsTheBoardInItsColours) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display to open a window on (run under xvfb-run)";
-    PinGraphicsLibraries();
-    testing_support::TestRig rig;
-    engine::DesktopWindow window;
-    ASSERT_TRUE(window.Open("Bubble board", 540, 960));
-    auto backend = std::make_unique<engine::SdlRenderBackend>(window);
-    engine::SdlRenderBackend* sdl = backend.get();
-    engine::RenderSystem::Attach(rig.World(), std::move(backend));
-    std::cout << "renderer driver: " << sdl->Name() << "\n";
+    if (!WindowRig::HasDisplay()) GTEST_SKIP() << "no display to open a window on (run under xvfb-run)";
+    WindowRig rig;
+    ASSERT_TRUE(rig.IsOpen());
+    engine::SdlRenderBackend* sdl = rig.Backend();
 
     engine::GameObject* eye = rig.World().CreateObject("camera");
     eye->SetTag(engine::Camera::kMainCameraTag);
@@ -102,35 +80,18 @@ TEST(BubbleBoardWindowTest, TheSdlBackEndDrawsTheBoardInItsColours) {
     const std::vector<Placed> board = PlaceBoard(rig.World());
 
     rig.Step(3);
-    const std::optional<engine::Image> frame = sdl->Capture();
-    window.Present();
+    EXPECT_FALSE(rig.SavePng("bubble_board_" + rig.DriverName()).empty()) << "saving the captured frame";
+    const std::optional<engine::Image> frame = rig.CaptureFrame();
     ASSERT_TRUE(frame);
-    const auto folder = std::filesystem::path(MARROWICK_TEST_OUTPUT) / "render";
-    std::filesystem::create_directories(folder);
-    const char* name = std::getenv("MARROWICK_CAPTURE_NAME");
-    const auto file = folder / (std::string(name ? name : "bubble_board") + ".png");
-    EXPECT_TRUE(frame->SavePng(file)) << "saving the captured frame";
-    std::cout << "captured frame: " << file.string() << "\n";
 
     // Every upload happened in the first frame; the later ones drew from the textures.
     EXPECT_EQ(sdl->Stats().uploads, kHues.size());
     EXPECT_EQ(sdl->Stats().quads, board.size());
 
-    std::set<uint32_t> colours;
-    for (int y = 0; y < frame->Height(); y += 7)
-        for (int x = 0; x < frame->Width(); x += 7) {
-            const Rgba8 c = frame->At(x, y);
-            colours.insert(static_cast<uint32_t>(c.r) << 16 | static_cast<uint32_t>(c.g) << 8 | c.b);
-        }
-    EXPECT_GT(colours.size(), 20u) << "the frame is (nearly) one colour";
+    EXPECT_GT(WindowRig::DistinctColours(*frame, 7), 20u) << "the frame is (nearly) one colour";
 
-    const engine::ScreenFit fit = engine::ScreenFit::Make(static_cast<float>(frame->Width()),
-                                                          static_cast<float>(frame->Height()),
-                                                          static_cast<float>(engine::Screen::Width()),
-                                                          static_cast<float>(engine::Screen::Height()));
     const auto pixelAt = [&](Vec3 world) {
-        const Vec2 p = fit.ScreenToWindow(camera->WorldToScreenPoint(world).XY());
-        return frame->At(static_cast<int>(p.x), static_cast<int>(p.y));
+        return WindowRig::PixelAt(*frame, camera->WorldToScreenPoint(world).XY());
     };
     for (const Placed& b : board) {
         // A little below and right of the centre, away from the highlight.
@@ -149,8 +110,6 @@ TEST(BubbleBoardWindowTest, TheSdlBackEndDrawsTheBoardInItsColours) {
         EXPECT_LE(Distance(seen, background), 3) << "background at " << empty.x << "," << empty.y << " shows "
                                                  << int(seen.r) << "," << int(seen.g) << "," << int(seen.b);
     }
-    engine::RenderSystem::Detach();
-    window.Close();
 }
 
 }  // namespace
