@@ -8,22 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/AlphaTarget.h"
 #include "engine/core/Math.h"
 
 namespace engine {
 
 class GameObject;
-
-// A settable alpha the animator can drive. Components that fade (canvas groups, images, texts,
-// sprites) implement it; the group and graphic kinds are animated by separate tracks.
-class AlphaTarget {
-public:
-    enum class Kind { Group, Graphic };
-    virtual ~AlphaTarget() = default;
-    virtual Kind AlphaKind() const = 0;
-    virtual float Alpha() const = 0;
-    virtual void SetAlpha(float alpha) = 0;
-};
 
 // One timed event of a clip: the named handler is offered to every receiver on the object.
 struct AnimationEvent {

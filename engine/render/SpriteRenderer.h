@@ -5,13 +5,14 @@
 
 #include <string>
 
+#include "engine/core/AlphaTarget.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
 
 enum class SpriteDrawMode { Simple, Sliced };
 
-class SpriteRenderer : public Renderer {
+class SpriteRenderer : public Renderer, public AlphaTarget {
 public:
     static constexpr float kPixelsPerUnit = 100;
 
@@ -20,6 +21,10 @@ public:
 
     Color GetColor() const { return color_; }
     void SetColor(Color color) { color_ = color; }
+    // The tint's alpha, for the animator's graphic-alpha tracks.
+    Kind AlphaKind() const override { return Kind::Graphic; }
+    float Alpha() const override { return color_.a; }
+    void SetAlpha(float a) override { color_.a = a; }
 
     Vec2 Pivot() const { return pivot_; }
     void SetPivot(Vec2 pivot) { pivot_ = pivot; }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/core/AlphaTarget.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/ui/Graphic.h"
@@ -14,7 +15,7 @@ namespace engine::ui {
 enum class ImageType { Simple, Sliced, Filled };
 enum class FillMethod { Horizontal, Vertical };
 
-class Image : public Graphic {
+class Image : public Graphic, public AlphaTarget {
 public:
     Image() : Graphic(true) {}
 
@@ -22,6 +23,10 @@ public:
     void SetSprite(std::string name) { sprite_ = std::move(name); }
     Color GetColor() const { return color_; }
     void SetColor(Color c) { color_ = c; }
+    // The colour's alpha, for the animator's graphic-alpha tracks.
+    Kind AlphaKind() const override { return Kind::Graphic; }
+    float Alpha() const override { return color_.a; }
+    void SetAlpha(float a) override { color_.a = a; }
     ImageType Type() const { return type_; }
     void SetType(ImageType t) { type_ = t; }
     // Filled images: left to right or bottom to top, the amount clamped to 0..1.
@@ -43,10 +48,11 @@ private:
 // Fades and gates a whole branch: alpha multiplies down through nested groups, a group that is
 // not interactable turns off every widget under it, and one that does not block raycasts lets
 // pointers pass through everything under it.
-class CanvasGroup : public Component {
+class CanvasGroup : public Component, public AlphaTarget {
 public:
-    float Alpha() const { return alpha_; }
-    void SetAlpha(float a) { alpha_ = a < 0 ? 0 : a > 1 ? 1 : a; }
+    Kind AlphaKind() const override { return Kind::Group; }
+    float Alpha() const override { return alpha_; }
+    void SetAlpha(float a) override { alpha_ = a < 0 ? 0 : a > 1 ? 1 : a; }
     bool Interactable() const { return interactable_; }
     void SetInteractable(bool on) { interactable_ = on; }
     bool BlocksRaycasts() const { return blocksRaycasts_; }

@@ -6,12 +6,13 @@
 
 #include <string>
 
+#include "engine/core/AlphaTarget.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextLayout.h"
 
 namespace engine::ui {
 
-class Text : public Graphic {
+class Text : public Graphic, public AlphaTarget {
 public:
     Text();
     ~Text() override;
@@ -24,6 +25,10 @@ public:
     void SetFontSize(int px) { style_.size = px; }
     Color GetColor() const { return color_; }
     void SetColor(Color c) { color_ = c; }
+    // The colour's alpha, for the animator's graphic-alpha tracks.
+    Kind AlphaKind() const override { return Kind::Graphic; }
+    float Alpha() const override { return color_.a; }
+    void SetAlpha(float a) override { color_.a = a; }
     TextAnchor Alignment() const { return style_.anchor; }
     void SetAlignment(TextAnchor a) { style_.anchor = a; }
     float LineSpacing() const { return style_.lineSpacing; }

@@ -1,7 +1,6 @@
 #include "game/frame/PopupAnimator.h"
 
 #include "engine/ui/Image.h"
-#include "game/frame/CanvasGroupAlpha.h"
 
 namespace Vorrendal {
 
@@ -23,7 +22,6 @@ void PopupAnimator::Build(engine::Animator& animator) {
 
 engine::Animator* PopupAnimator::AddTo(engine::GameObject* root) {
     if (!root->GetComponent<engine::ui::CanvasGroup>()) root->AddComponent<engine::ui::CanvasGroup>();
-    if (!root->GetComponent<CanvasGroupAlpha>()) root->AddComponent<CanvasGroupAlpha>();
     auto* animator = root->AddComponent<engine::Animator>();
     Build(*animator);
     return animator;
