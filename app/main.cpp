@@ -23,6 +23,7 @@
 #include "engine/storage/SqlitePrefsStore.h"
 #include "engine/ui/UiSystem.h"
 #include "game/frame/HomeScene.h"
+#include "game/play/GameScreen.h"
 
 namespace {
 
@@ -91,6 +92,8 @@ int main(int argc, char** argv) {
     engine::ui::UiSystem::Attach(world);
 
     world.LoadScene(Vorrendal::kHomeSceneName);
+    // Straight into the stored level once the services are up, until the map exists.
+    Vorrendal::GameScreen::OpenStoredLevelWhenReady();
 
     engine::MainLoopOptions loop;
     loop.maxFrames = options.frames;

@@ -49,6 +49,8 @@ public:
     // requested, and the record is looked up again; null when it is still missing. The record
     // keeps its chapter alive for as long as it is held.
     std::shared_ptr<LevelInfo> getLevelInfo(int levelNumber);
+    // Forgets every loaded chapter, so the next request reads its file again (content changed).
+    static void UnloadAll() { bundleCache.clear(); }
 
 private:
     void getLocalChapter(int chapterNumber, const ChapterCallback& callback);

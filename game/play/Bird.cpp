@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "game/board/GameLogic.h"
 #include "game/board/GameState.h"
+#include "game/board/LevelUtils.h"
 
 namespace Vorrendal {
 
@@ -28,9 +29,20 @@ engine::Routine Bird::updateLocation(std::function<void(bool)> moved) {
         row = scriptedRows.front();
         scriptedRows.pop_front();
     }
+    // It lands on its cell's centre, so the scroller can follow it.
+    if (GameLogic* logic = gameLogic.Get(); didMove && logic && logic->GOTopLine)
+        GetGameObject()->SetPosition(
+            LevelUtils::getGamePositionFromGridPosition(row, column, logic->layoutInfo, logic->GOTopLine.Get()));
     WriteRow();
     if (moved) moved(didMove);
     co_return;
+}
+
+void Bird::updateForScroll(float distance, float /*duration*/) {
+    ++scrollsFollowed;
+    engine::GameObject* object = GetGameObject();
+    const engine::Vec3 at = object->Position();
+    object->SetPosition({at.x, at.y + distance, at.z});
 }
 
 ENGINE_REGISTER_TEMPLATE(Bird::kTemplatePath, [] {

@@ -1,44 +1,165 @@
 #pragma once
-// The level screen. For now: the view size the board's visibility test reads, the input lock,
-// the landing's nudges, the charge orb and the bird parents, and a record of the end-of-level
-// steps the turn asks for, so tests can follow them.
+// The level screen: the scene "GameScreen", one level being played. At its start it measures the
+// tile, prepares the pools, loads the level record, lays the grid out above the view, hands the
+// level to the shooter, the launcher queue, the turn resolver and the scroller, and starts the
+// fly-in. After the fly-in come the start notices, then the HUD, the first bubbles and play. It
+// owns the input lock and the pause button, and answers whether the player may shoot.
 
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
-#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Notice.h"
 #include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Templates.h"
 #include "engine/tween/Sequence.h"
+#include "game/frame/BaseScreen.h"
+#include "game/play/IGBBubbleType.h"
+
+namespace engine::ui {
+class CanvasGroup;
+}
 
 namespace Vorrendal {
 
 class Bubble;
+class BubbleFactory;
+class BubblePool;
+class Chef;
+class FxPool;
+class GameLogic;
+class GameScroll;
+class GameUi;
+class InGameBoostersWidget;
+class Level;
+class ObjectPool;
+class PlayerBubbles;
+class Shooter;
+class TutorialManager;
+struct GameConfiguration;
+struct LevelInfo;
 
-class GameScreen : public engine::Component {
+class GameScreen : public BaseScreen {
 public:
+    static constexpr const char* kSceneName = "GameScreen";
+    static constexpr const char* kTopLineTemplate = "Play/TopLine";
+    static constexpr const char* kObjectivePopup = "Popups/LevelObjectivePopup";
+    static constexpr const char* kFirstAttemptPopup = "Popups/FirstAttemptPopup";
+    static constexpr const char* kPausePopup = "Popups/PausePopup";
+    static constexpr const char* kAlertPopup = "Popups/AlertPopup";
+    // The launcher's height above the bottom edge of the view, in world units.
+    static constexpr float kLauncherAboveBottom = 1.5f;
+    static constexpr float kWallThickness = 1.0f;
+    static constexpr float kWallTop = 1000.0f;
+
     // Half the view height that shows the level's width on a 9:16 screen; set when a level loads.
     static inline float baseOrthographicSize = 0;
+    // The level number, once the start notices are done.
+    static inline engine::Notice<int> LevelStartedEvent;
+    // The record, once it is loaded and before the grid is built (the camera fits to it).
+    static inline engine::Notice<const LevelInfo&> LevelLoaded;
 
-    bool inputLocked = false;
-    bool chargedShotActive = false;
+    int levelNumber = 1;
+    int previousStarCount = 0;
+    const GameConfiguration* GameConfig = nullptr;
+    engine::Ref<Vorrendal::GameLogic> GameLogic;
+    engine::Ref<Vorrendal::GameScroll> GameScroll;
+    engine::Ref<Vorrendal::Shooter> Shooter;
+    engine::Ref<TutorialManager> tutorialManager;
+    engine::Ref<Vorrendal::BubbleFactory> BubbleFactory;
+    engine::Ref<Vorrendal::BubblePool> BubblePool;
+    engine::Ref<Vorrendal::FxPool> FxPool;
+    engine::Ref<ObjectPool> ScoreTextPool;
+    engine::Template TopLinePrefab;
+    engine::Ref<Vorrendal::GameUi> GameUi;
+    engine::Ref<Vorrendal::PlayerBubbles> PlayerBubbles;
+    engine::Ref<engine::GameObject> TopCanvas;
+    engine::Ref<engine::GameObject> levelCompletedAnimation;
+    engine::Ref<InGameBoostersWidget> inGameBoostersWidget;
+    engine::Ref<engine::GameObject> GOHUDCanvas;
     engine::Ref<engine::GameObject> GOChargedShot;
+    bool chargedShotActive = false;
+    engine::Ref<Chef> chef;
+    bool IsInputLocked = false;
+    float tileWidth = 0;
+    float tileHeight = 0;
+    float totalWidth = 0;
+    float totalHeight = 0;
+    std::shared_ptr<Vorrendal::Level> level;
+    std::shared_ptr<LevelInfo> levelInfo;
+    std::vector<std::vector<engine::Vec2>> tilePositions;
+    engine::Ref<engine::GameObject> topLine;
+    engine::Template refPrefabBirdMother;
     engine::Ref<engine::GameObject> GOBirdMother;
+    engine::Template refPrefabBirdFather;
     engine::Ref<engine::GameObject> GOBirdFather;
 
-    void LockInput() { inputLocked = true; }
-    void UnlockInput();
-    // Nudges the bubbles of `row` next to the shot away from it.
-    void MoveNeighbours(Bubble* shot, int row, float strength);
-    engine::Sequence ShakeBubble(Bubble* bubble, engine::Vec3 direction, float strength);
+    // Scene objects the layout places once the level's size is known.
+    engine::Ref<engine::GameObject> leftWall;
+    engine::Ref<engine::GameObject> rightWall;
+    engine::Ref<engine::GameObject> primaryPivot;
+    engine::Ref<engine::GameObject> secondaryPivot;
+    engine::Ref<engine::GameObject> tertiaryPivot;
+    engine::Ref<engine::GameObject> chargedShotPivot;
+    engine::Ref<engine::GameObject> fallHelper;
 
-    void OpenLevelCompletedAnimation() { ++levelCompletedAnimations; }
+    // Set-up.
+    void InitializeObjectPools();
+    void ResetObjectPools();
+    void InitializeLevel();
+    // False when no playable record was found (nothing is built then).
+    bool LoadLevel(int levelNum);
+    void CreateLevel();
+    void DrawTopLine();
+    float GetTopRowHeight() const;
+    void setupForBirdLevel();
+    bool HasLevel() const { return static_cast<bool>(level); }
+
+    // The start chain.
+    void levelStartScrollCompleted();
+    void openObjectivePopup();
+    void firstAttemptFlow();
+    void _openFirstAttemptPopup(std::function<void()> onClose);
+    void levelStartPopupsCompleted();
+    void completeTutorial();
+
+    // Play.
+    void startTimerScrolling();
+    void stopTimerScroll();
+    bool CanPlayerShoot() const;
+    void LockInput() { IsInputLocked = true; }
+    void UnlockInput();
+    void OnPauseButtonPressed();
+    void onGameResumed();
+    void OpenTopCanvas();
+    void CloseTopCanvas();
+    void ApplyBooster(IGBBubbleType boosterBubbleType);
+    // Nudges the bubbles of `row` next to the shot away from it.
+    void MoveNeighbours(Bubble* shotColorBubble, int row, float strength);
+    engine::Sequence ShakeBubble(Bubble* bubble, engine::Vec3 offsetDir, float strength);
+    void startLevelScroll();
+
+    // The end of a level (least: a message, and its OK plays the level again).
+    void OpenLevelCompletedAnimation();
     engine::Routine OpenWinPopupAsync();
     engine::Routine ContinuePopupAsync();
-    void OnGameContinued() { ++gameContinued; }
-    void OnGameRestarted() { ++gameRestarted; }
-    // Builds the level again; the screen calls the turn resolver's SetGameInfo through `rebuild`.
-    void InitializeLevel();
+    void OnGameContinued();
+    void OnGameRestarted();
 
-    // What the turn asked for.
+    // A message with an OK; `onOk` runs when it is closed.
+    void ShowAlert(const std::string& text, std::function<void()> onOk);
+    const std::string& LastAlertText() const { return lastAlert_; }
+    // Stores the record's colours, shuffled, as the attempt's colour order (the start popup's
+    // step, which the program and the test rig take before a level loads).
+    static void StoreShuffledColors(const LevelInfo& info);
+    // Opens this scene on the stored last played level (level 1 on a fresh install) once the
+    // services are up, its colour order stored first. The program's way in until the map exists.
+    static void OpenStoredLevelWhenReady();
+
+    // Counts kept for the level's tools and tests.
     int unlockInputCalls = 0;
     int moveNeighboursCalls = 0;
     int levelCompletedAnimations = 0;
@@ -47,7 +168,21 @@ public:
     int gameContinued = 0;
     int gameRestarted = 0;
     int levelsInitialized = 0;
-    std::function<void()> rebuild;
+    int levelStartedRaised = 0;
+
+protected:
+    void OnStarted() override;
+
+private:
+    bool Wired() const;
+    void PlaceLayout();
+    void MeasureTile();
+    void FadeIn(engine::GameObject* object, float seconds);
+    static void ReloadScene();
+    bool LoadRecord(int levelNum);
+
+    std::string lastAlert_;
+    bool playingFallback_ = false;  // the stored level had no playable record
 };
 
 }  // namespace Vorrendal

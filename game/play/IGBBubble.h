@@ -2,6 +2,7 @@
 // An in-game booster fired from the launcher. The least version: each kind only names itself,
 // takes nothing when it resolves, and its flight animations end at once.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -17,7 +18,13 @@ class Level;
 
 class IGBBubble : public Bubble {
 public:
+    enum class IGBBubbleAnimationType : int32_t { idle = 0, aiming = 1, takeoff = 2, flying = 3 };
+
     IGBBubbleType Type = IGBBubbleType::ColorBomb;  // set by each kind's template
+
+    // The booster's clip for the launcher's moment; for now only recorded.
+    void playAnimation(IGBBubbleAnimationType animation) { playedAnimations.push_back(animation); }
+    std::vector<IGBBubbleAnimationType> playedAnimations;
 
     // The bubbles this booster takes when it lands next to `touched`.
     virtual std::vector<Bubble*> Resolve(Level& level, Bubble* shotBubble, Bubble* touchedBubble);

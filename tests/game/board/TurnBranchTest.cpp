@@ -67,7 +67,7 @@ TEST_F(TurnBranch, AChargedShotIsHeldOneAndAHalfSecondsThenGoesAtOnce) {
     object->SetPosition(Launcher());
     launcher->isChargedShotEquipped = true;
     const std::vector<engine::Vec3> path{Launcher(), CellCentre(1, 1)};
-    launcher->ShootBubble(shot, path, {level().GetTile(0, 1)});
+    Shoot(shot, path, {level().GetTile(0, 1)});
     const uint64_t landing = static_cast<uint64_t>(FlightFrames(1, 1));
     Departures d({shot});
     Watch(d);
@@ -101,7 +101,7 @@ TEST_F(TurnBranch, BoostersHoldTheirTargetsAsTheirKindSays) {
         std::vector<Bubble*> targets{level().GetTile(0, 2), level().GetTile(0, 3), level().GetTile(0, 4)};
         for (Bubble* t : targets) booster->scriptedTargets.emplace_back(t);
         const uint64_t landing = rig.Frame() + static_cast<uint64_t>(FlightFrames(1, 1));
-        launcher->ShootBubble(booster, {Launcher(), CellCentre(1, 1)}, {level().GetTile(0, 1)});
+        Shoot(booster, {Launcher(), CellCentre(1, 1)}, {level().GetTile(0, 1)});
         Departures d(targets);
         Watch(d);
         for (size_t i = 0; i < targets.size(); ++i) {
@@ -121,7 +121,7 @@ G . B . . Y .
  . . . . . .
 )");
     IGBBubble* booster = Booster(IGBBubbleType::ColorBomb);
-    launcher->ShootBubble(booster, {Launcher(), (CellCentre(0, 3) + CellCentre(0, 4)) * 0.5f}, {});
+    Shoot(booster, {Launcher(), (CellCentre(0, 3) + CellCentre(0, 4)) * 0.5f}, {});
     Quiet();
     EXPECT_EQ(booster->lastTouched.Get(), level().GetTile(0, 5));
 }

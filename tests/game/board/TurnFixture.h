@@ -16,6 +16,7 @@
 #include "engine/storage/PrefsStore.h"
 #include "game/board/Bubble.h"
 #include "game/board/BubbleFactory.h"
+#include "game/board/BubblePool.h"
 #include "game/board/ColorBubble.h"
 #include "game/board/GameLogic.h"
 #include "game/board/GameState.h"
@@ -87,6 +88,7 @@ protected:
         config.ScoreDroppedSpecialBubble = 100;
         config.ScoreIGBBubble = 500;
         config.ScoreChargedShotBubble = 250;
+        config.ContinueGameAmount = 5;
     }
 
     // Builds the picture and wires the stand-ins the turn talks to.
@@ -109,6 +111,11 @@ protected:
         scroll->bubbleGrid = board.grid;
         scroll->gameScreen = screen;
         launcher->gameLogic = logic;
+        // No factory: the queue does not refill, so a shot's pooled object is not reused while a
+        // test still reads it.
+        launcher->GameConfig = &config;
+        launcher->GameScreen = screen;
+        launcher->BubblePool = board.bubblePool;
         logic->gameScreen = screen;
         logic->gameScroll = scroll;
         logic->playerBubbles = launcher;
@@ -133,8 +140,20 @@ protected:
         Vorrendal::Bubble* hit = level().GetTile(hitRow, hitColumn);
         EXPECT_NE(hit, nullptr) << "nothing to hit at " << hitRow << "," << hitColumn;
         const std::vector<engine::Vec3> path{Launcher(), CellCentre(toRow, toColumn) + nudge};
-        launcher->ShootBubble(shot, path, {hit});
+        Shoot(shot, path, {hit});
         return shot;
+    }
+
+    // Loads `shot` in the launcher and fires it as the aim hands a release over; no touched
+    // bubble means the path ends on the top line.
+    void Shoot(Vorrendal::Bubble* shot, const std::vector<engine::Vec3>& path,
+               const std::vector<Vorrendal::Bubble*>& collided) {
+        engine::Vec3 d = path.size() >= 2 ? path[1] - path[0] : engine::Vec3{0, 1, 0};
+        const float length = d.Length();
+        if (length > 0) d = d / length;
+        launcher->currentBubble = shot;
+        screen->IsInputLocked = false;
+        launcher->ShootBubble(d.XY(), shot->GetGameObject()->Position().XY(), path, collided, collided.empty());
     }
 
     // The frame the flight ends in, for a shot fired now.

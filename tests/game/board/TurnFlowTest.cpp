@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/board/BlockerBubble.h"
+#include "game/frame/ParticleToTarget.h"
 #include "game/play/Bird.h"
 #include "tests/game/board/TurnFixture.h"
 
@@ -48,7 +49,7 @@ TEST_F(TurnFlow, AWinRaisesTheScoreToTheFirstStarBeforeTheClearingAddsItsDrops) 
         EXPECT_EQ(logic->gameState->Score, 1000 + config.ScoreDroppedSpecialBubble);
         EXPECT_EQ(level().GetTile(0, 3), nullptr) << "the iron was cleared";
         EXPECT_EQ(screen->levelCompletedAnimations, 1);
-        EXPECT_EQ(screen->winPopups, c.wantPopup ? 1 : 0);
+        EXPECT_EQ(screen->winPopups, 1) << "the bonus sequence ends in the win notice too";
         EXPECT_EQ(launcher->endGameSequences, c.wantPopup ? 0 : 1);
         EXPECT_EQ(screen->continuePopups, 0);
         EXPECT_EQ(launcher->gameEndedCalls, 1);
@@ -76,9 +77,11 @@ TEST_F(TurnFlow, ALossComesWithTheLastShotButNotWhileAChargedShotIsDue) {
         EXPECT_EQ(logic->gameHasEnded, c.lost);
         EXPECT_EQ(screen->continuePopups, c.lost ? 1 : 0);
         EXPECT_EQ(logic->GameStarted, !c.lost);
-        // Nothing more happens once the game has ended.
+        // Nothing more happens once the game has ended. A due charged shot that cannot be loaded
+        // yet was dropped at the turn's end, so the next check ends the level.
         logic->CheckGoals();
-        EXPECT_EQ(screen->continuePopups, c.lost ? 1 : 0);
+        EXPECT_EQ(screen->continuePopups, c.lost || c.chargedDue ? 1 : 0);
+        EXPECT_FALSE(launcher->shouldEquipChargedShot);
     }
 }
 
@@ -107,6 +110,7 @@ TEST_F(TurnFlow, ContinuingRefillsTheLauncherOrPushesATimerBoardBack) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Build(kLastPair);
+        rig.ClearLogs();
         if (c.timer) board.levelInfo->Goals = {std::make_shared<TimerGoal>()};
         launcher->NumBubblesLeft = 0;
         logic->gameHasEnded = true;
@@ -115,23 +119,20 @@ TEST_F(TurnFlow, ContinuingRefillsTheLauncherOrPushesATimerBoardBack) {
         EXPECT_FALSE(logic->gameHasEnded);
         EXPECT_TRUE(logic->GameStarted);
         EXPECT_EQ(screen->gameContinued, 1);
-        EXPECT_EQ(launcher->NumBubblesLeft, c.timer ? 0 : launcher->ContinueGameAmount);
-        EXPECT_EQ(scroll->timerLevelContinuedCalls, c.timer ? 1 : 0);
+        EXPECT_EQ(launcher->NumBubblesLeft, c.timer ? 0 : config.ContinueGameAmount);
+        EXPECT_EQ(rig.CountLogs("Scrolling for timer level continued"), c.timer ? 1 : 0);
         EXPECT_EQ(launcher->turnsCompleted, c.timer ? 1 : 0) << "an empty launcher fills as after a turn";
     }
 }
 
 TEST_F(TurnFlow, RestartingRebuildsTheLevelAndResetKeepsTheFirstAttemptFlag) {
     Build(kLastPair);
-    int rebuilt = 0;
-    screen->rebuild = [&] { ++rebuilt; };
     logic->gameState->isFirstAttempt = true;
     logic->gameState->Score = 500;
     logic->gameHasEnded = true;
     logic->RestartGame();
     EXPECT_EQ(screen->gameRestarted, 1);
     EXPECT_EQ(screen->levelsInitialized, 1);
-    EXPECT_EQ(rebuilt, 1);
     logic->Reset();
     EXPECT_EQ(logic->gameState->Score, 0);
     EXPECT_TRUE(logic->gameState->isFirstAttempt);
@@ -161,23 +162,27 @@ TEST_F(TurnFlow, StartingABirdLevelMakesTheBirdAndHoldsTheTurnUntilItSettles) {
 TEST_F(TurnFlow, TwoBirdScrollsMakeThreeCyclesBeforeTheTurnCompletes) {
     Build(kLastPair);
     board.levelInfo->Goals = {std::make_shared<BirdEscapeGoal>()};
+    scroll->SetGameInfo(board.level, board.layout.TileHeight, {}, board.topLine, logic);
     logic->StartGame();
     rig.StepSeconds(0.2);
     scroll->isBirdLevel = true;
-    logic->GOBird->GetComponent<Bird>()->scriptedRows = {3, 2, 2};
-    scroll->scriptedScrolls = {true, true};
+    // The bird climbs to row 3 (3 rows and more below its resting height: a scroll), then to row 1
+    // (2 rows above it: a scroll back), then stays; the board's own lowest row needs no scroll.
+    logic->GOBird->GetComponent<Bird>()->scriptedRows = {3, 1, 1};
     EventLog events(rig);
     Fire(ColorBubbleType::Blue, 0, 1, 1, 1);
     Quiet();
-    EXPECT_EQ(scroll->updateScrollCalls, 3);
+    EXPECT_EQ(rig.CountLogs("Scrolling Level: "), 2);
     EXPECT_EQ(rig.CountLogs("Bird level scrolled"), 2);
     EXPECT_EQ(rig.CountLogs("Bird level didn't scroll"), 1);
     EXPECT_EQ(rig.CountLogs("Bird updated"), 2);
     EXPECT_EQ(rig.CountLogs("Bird didn't move"), 1);
     EXPECT_EQ(events.Count("turn"), 1);
-    EXPECT_EQ(logic->gameState->birdRow, 2);
+    EXPECT_EQ(logic->gameState->birdRow, 1);
     EXPECT_EQ(logic->birdState, 0);
-    EXPECT_EQ(screen->unlockInputCalls, 1) << "the bird level's turn-end scroll only unlocks input";
+    EXPECT_EQ(logic->GOBird->GetComponent<Bird>()->scrollsFollowed, 2);
+    // The turn end only unlocks; each scroll unlocks at its end, and the last cycle's answer too.
+    EXPECT_EQ(screen->unlockInputCalls, 4);
 }
 
 TEST_F(TurnFlow, ChargeParticlesHoldTheTurnAndGrowTheChargeOncePerBurst) {
@@ -192,9 +197,14 @@ R R . G
     screen->GOChargedShot = orb;
     EventLog events(rig);
     Fire(ColorBubbleType::Red, 0, 1, 0, 2);
+    // The burst is pulled to the orb itself.
+    ASSERT_TRUE(rig.StepUntil([] { return ParticleToTarget::ParticleExists(); }));
+    const ParticleToTarget* burst = rig.World().FindObjectOfType<ParticleToTarget>();
+    EXPECT_EQ(burst->Target.Get(), orb);
+    EXPECT_TRUE(burst->play);
     Quiet();
     EXPECT_EQ(events.Count("turn"), 1);
-    EXPECT_FLOAT_EQ(launcher->chargeValue, 0.25f);
+    EXPECT_FLOAT_EQ(launcher->energyOrbFillLevel, 0.25f);
     EXPECT_FALSE(launcher->canConsumeBubble);
     EXPECT_EQ(rig.CountLogs("current particles: 0"), 1);
     EXPECT_EQ(rig.CountLogs("Danger: Turn completed twice"), 0);

@@ -64,7 +64,7 @@ G . . G
     engine::GameObject* object = board.factory->CreateBubbleWithColor(ColorBubbleType::Red);
     auto* shot = object->GetComponent<Bubble>();
     const engine::Vec3 between = (CellCentre(0, 1) + CellCentre(0, 2)) * 0.5f;
-    launcher->ShootBubble(shot, {Launcher(), between}, {});
+    Shoot(shot, {Launcher(), between}, {});
     rig.Step(static_cast<int>(std::ceil(0.2f * 60)));
     EXPECT_EQ(level().GetTile(0, 2), shot);
     EXPECT_TRUE(logic->didBubbleCollideWithTop);

@@ -1,0 +1,16 @@
+# Runs the validator over every chapter file under the resources folder, found when the test runs,
+# so chapters added later are checked without touching the build.
+file(GLOB_RECURSE files LIST_DIRECTORIES false "${RESOURCES}/chapter*.json")
+list(SORT files)
+if(NOT files)
+  message(FATAL_ERROR "no chapter files under ${RESOURCES}")
+endif()
+execute_process(COMMAND ${TOOL} ${files} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+message(STATUS "${output}")
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "validate_content exited with ${result}")
+endif()
+string(FIND "${output}" ": warning: " warned)
+if(NOT warned EQUAL -1)
+  message(FATAL_ERROR "validate_content warned about a shipped chapter")
+endif()
