@@ -28,6 +28,7 @@ engine::GameObject* BubbleTemplate::BuildSprite(const std::string& name, const s
     engine::GameObject* o = engine::World::Current().CreateObject(name, parent);
     auto* renderer = o->AddComponent<engine::SpriteRenderer>();
     renderer->SetSprite(sprite);
+    renderer->SetSize({kSpriteSize, kSpriteSize});
     renderer->SetSortingOrder(order);
     return o;
 }

@@ -10,6 +10,8 @@ namespace Vorrendal {
 
 struct BubbleTemplate {
     static constexpr float kRadius = 0.285f;
+    // The painted bubble art fills 94% of its square: drawn this size, its sphere is the collider.
+    static constexpr float kSpriteSize = 2 * kRadius / 0.94f;
     static constexpr const char* kLayer = "Bubble";
     // Drawing orders: the bubble, its cover, and overlays above both.
     static constexpr int kBubbleOrder = 1;

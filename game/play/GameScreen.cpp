@@ -711,7 +711,10 @@ void BuildGameScreenScene() {
 
     // The background canvas with the scroll views.
     engine::GameObject* bgCanvas = Make("BackgroundCanvas");
-    MakeCanvas(bgCanvas, -10);
+    // Drawn by the camera behind the board, not over it as an overlay would be.
+    auto* bg = MakeCanvas(bgCanvas, -1000);
+    bg->SetRenderMode(engine::ui::CanvasRenderMode::ScreenSpaceCamera);
+    bg->SetWorldCamera(camera);
     engine::GameObject* bgView = Make("BgScrollView", bgCanvas);
     Rect(bgView, {0, 0}, {1, 1}, {0, 0}, {0, 0});
     engine::GameObject* sky = Make("Sky", bgView);

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <numbers>
 #include <utility>
 
@@ -487,6 +489,116 @@ void Icons(const RegisterSprite& add) {
     });
 }
 
+
+// A vertical blend from `top` to `bottom`, stretched over whatever it covers.
+Image Gradient(int width, int height, Color top, Color bottom) {
+    Image image(width, height);
+    for (int y = 0; y < height; ++y) {
+        const float t = height > 1 ? static_cast<float>(y) / static_cast<float>(height - 1) : 0.0f;
+        const Rgba8 c = Rgba8::From(top + (bottom - top) * t);
+        for (int x = 0; x < width; ++x) image.Set(x, y, c);
+    }
+    return image;
+}
+
+// What the level screen is drawn with: the kitchen backdrop, the board's lines, the HUD.
+void LevelScreen(const RegisterSprite& add) {
+    add("bg/Sky", [] { return Gradient(8, 256, {0.45f, 0.70f, 0.95f}, {0.80f, 0.90f, 0.98f}); }, {});
+    add("bg/Main",
+        [] {
+            // Warm tiles, darker towards the launcher, with a faint grid so motion reads.
+            Image image = Gradient(128, 256, {0.99f, 0.93f, 0.82f}, {0.86f, 0.68f, 0.52f});
+            for (int y = 0; y < 256; ++y)
+                for (int x = 0; x < 128; ++x)
+                    if (x % 32 == 0 || y % 32 == 0) {
+                        Rgba8 c = image.At(x, y);
+                        c.r = static_cast<uint8_t>(c.r * 0.93f);
+                        c.g = static_cast<uint8_t>(c.g * 0.93f);
+                        c.b = static_cast<uint8_t>(c.b * 0.93f);
+                        image.Set(x, y, c);
+                    }
+            return image;
+        },
+        {});
+    add("board/TopLine", [] { return Gradient(16, 16, {0.55f, 0.34f, 0.18f}, {0.40f, 0.24f, 0.12f}); }, {});
+    add("board/TopLineBranch",
+        [] {
+            Image image = Blank(64);
+            Line(image, {8, 56}, {56, 8}, 10, {0.45f, 0.30f, 0.16f});
+            Circle(image, {44, 20}, 10, {0.35f, 0.70f, 0.30f});
+            return image;
+        },
+        {});
+    add("board/BottomLine",
+        [] {
+            Image image(64, 8);
+            for (int x = 0; x < 64; ++x)
+                if (x % 16 < 10)
+                    for (int y = 2; y < 6; ++y) image.Set(x, y, {230, 70, 60, 230});
+            return image;
+        },
+        {});
+    add("board/AOERing",
+        [] {
+            Image image = Blank(128);
+            Ring(image, Mid(128), 58, 6, {1, 1, 1, 0.8f});
+            return image;
+        },
+        {});
+    add("ui/TopBar", [] { return Panel({0.35f, 0.22f, 0.42f}, 96, 24); }, {32, 32, 32, 32});
+    add("ui/LetterBox", [] { return Image(4, 4, {0, 0, 0, 255}); }, {});
+    add("ui/button", [] { return Panel({0.30f, 0.78f, 0.25f}, 96, 30); }, {32, 32, 32, 32});
+    const auto round = [&](const char* name, Color base, std::function<void(Image&)> draw) {
+        add(name,
+            [base, draw = std::move(draw)] {
+                Image image = Blank(kIconSize);
+                Circle(image, Mid(kIconSize), 46, Shade(base, 0.6f));
+                Circle(image, Mid(kIconSize), 42, base);
+                draw(image);
+                return image;
+            },
+            {});
+    };
+    const Vec2 m = Mid(kIconSize);
+    round("ui/Pause", {0.95f, 0.55f, 0.15f}, [](Image& i) {
+        RoundRect(i, {32, 26}, {44, 70}, 3, kWhite);
+        RoundRect(i, {52, 26}, {64, 70}, 3, kWhite);
+    });
+    round("ui/Swap", {0.30f, 0.55f, 0.90f}, [m](Image& i) {
+        Arrow(i, m + Vec2{-22, -12}, m + Vec2{24, -12}, 8, kWhite);
+        Arrow(i, m + Vec2{22, 12}, m + Vec2{-24, 12}, 8, kWhite);
+    });
+    round("ui/Booster", {0.55f, 0.35f, 0.75f}, [m](Image& i) {
+        Polygon(i, StarPoints(m, 28, 12), kGold);
+    });
+    round("ui/GoalClear", {0.92f, 0.16f, 0.16f}, [m](Image& i) { FillSphere(i, m, 30, {0.92f, 0.16f, 0.16f}); });
+    round("ui/GoalRecipe", {0.95f, 0.75f, 0.35f}, [](Image& i) {
+        RoundRect(i, {28, 22}, {68, 74}, 6, kWhite);
+        Line(i, {36, 38}, {60, 38}, 5, kDark);
+        Line(i, {36, 52}, {60, 52}, 5, kDark);
+    });
+    round("ui/GoalBird", {0.30f, 0.60f, 0.95f}, [](Image& i) {
+        Polygon(i, {{62, 44}, {80, 50}, {62, 56}}, {0.98f, 0.7f, 0.1f});
+        Circle(i, {54, 42}, 6, kWhite);
+        Circle(i, {55, 42}, 3, kDark);
+    });
+    add("ui/Hand",
+        [] {
+            Image image = Blank(kIconSize);
+            RoundRect(image, {24, 44}, {76, 90}, 16, {0.98f, 0.82f, 0.68f});
+            RoundRect(image, {40, 6}, {56, 60}, 8, {0.98f, 0.82f, 0.68f});
+            return image;
+        },
+        {});
+    add("ui/TouchRing",
+        [] {
+            Image image = Blank(kIconSize);
+            Ring(image, Mid(kIconSize), 40, 6, {1, 1, 1, 0.9f});
+            return image;
+        },
+        {});
+}
+
 }  // namespace
 
 void RegisterBuiltinSprites(const RegisterSprite& add) {
@@ -497,6 +609,7 @@ void RegisterBuiltinSprites(const RegisterSprite& add) {
     Boosters(add);
     Ui(add);
     Icons(add);
+    LevelScreen(add);
 }
 
 }  // namespace engine::detail
