@@ -23,7 +23,7 @@
 #include "engine/storage/SqlitePrefsStore.h"
 #include "engine/ui/UiSystem.h"
 #include "game/frame/HomeScene.h"
-#include "game/play/GameScreen.h"
+#include "game/map/LevelScreen.h"
 
 namespace {
 
@@ -92,8 +92,8 @@ int main(int argc, char** argv) {
     engine::ui::UiSystem::Attach(world);
 
     world.LoadScene(Vorrendal::kHomeSceneName);
-    // Straight into the stored level once the services are up, until the map exists.
-    Vorrendal::GameScreen::OpenStoredLevelWhenReady();
+    // The temporary map once the services are up, until the home scene and the real map exist.
+    Vorrendal::LevelScreen::OpenWhenReady();
 
     engine::MainLoopOptions loop;
     loop.maxFrames = options.frames;

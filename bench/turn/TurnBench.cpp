@@ -4,6 +4,7 @@
 // the turn's completion and on to quiet, frame by frame at 1/60 s. Counters: `complete_ms` and
 // `quiet_ms` (CPU time per turn), `worst_frame_ms`, `frames`, and `ratio`, the turn's CPU time
 // to completion over the plain reference resolving the same board (cluster, then islands).
+// A second benchmark times the fall's last frame alone: the whole board going back to its pools.
 
 #include <benchmark/benchmark.h>
 
@@ -28,6 +29,7 @@
 #include "game/board/LevelInfo.h"
 #include "game/board/LevelUtils.h"
 #include "game/board/ObjectPool.h"
+#include "game/board/PooledObject.h"
 #include "game/board/ScoreManager.h"
 #include "game/play/GameScreen.h"
 #include "game/play/GameScroll.h"
@@ -198,6 +200,58 @@ void BM_WholeTurn(benchmark::State& state) {
 }
 
 BENCHMARK(BM_WholeTurn)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The end of a big fall in isolation: every bubble of the board, still under the grid, goes
+// back to its pool in one go (as the fallers' routines do in one frame). Counters:
+// `ns_per_return`, and `ratio` over a plain reference that only moves as many pointers between
+// two lists and clears a flag on each.
+void BM_PoolReturns(benchmark::State& state) {
+    double engineTotal = 0;
+    double referenceTotal = 0;
+    size_t returned = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto board = std::make_unique<TurnBoard>();
+        std::vector<engine::GameObject*> objects;
+        for (const auto& row : board->level->Tiles)
+            for (const auto& cell : row)
+                if (Vorrendal::Bubble* b = cell.Get()) objects.push_back(b->GetGameObject());
+        struct Plain {
+            bool active = true;
+        };
+        std::vector<Plain> plain(objects.size());
+        std::vector<Plain*> from;
+        for (Plain& p : plain) from.push_back(&p);
+        std::vector<Plain*> to;
+        state.ResumeTiming();
+
+        const double start = CpuSeconds();
+        for (engine::GameObject* o : objects) Vorrendal::PooledObject::ReturnToPool(o);
+        engineTotal += CpuSeconds() - start;
+
+        const double refStart = CpuSeconds();
+        for (size_t i = 0; i < from.size(); ++i) {
+            Plain* p = from[i];
+            p->active = false;
+            to.push_back(p);
+        }
+        from.clear();
+        benchmark::DoNotOptimize(to.data());
+        referenceTotal += CpuSeconds() - refStart;
+
+        state.PauseTiming();
+        returned = objects.size();
+        if (board->grid->ChildCount() > 1) state.SkipWithError("bubbles stayed under the grid");
+        board.reset();
+        state.ResumeTiming();
+    }
+    const double turns = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    state.counters["returns"] = static_cast<double>(returned);
+    state.counters["ns_per_return"] = returned ? engineTotal / turns / static_cast<double>(returned) * 1e9 : 0;
+    state.counters["ratio"] = referenceTotal > 0 ? engineTotal / referenceTotal : 0;
+}
+
+BENCHMARK(BM_PoolReturns)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

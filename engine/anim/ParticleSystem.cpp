@@ -42,7 +42,12 @@ void ParticleSystem::OnCreated() {
 }
 
 void ParticleSystem::OnActivated() {
-    if (playOnActivation) Play(false);
+    if (!playOnActivation) return;
+    // Shown again, the effect starts over without last time's particles: a pooled effect hidden
+    // mid-cycle would otherwise still count as playing and never burst again.
+    particles_.clear();
+    playing_ = false;
+    Play(false);
 }
 
 void ParticleSystem::SetRandomSeed(uint32_t seed) {

@@ -3,7 +3,9 @@
 // see World.h for when each one runs.
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -12,6 +14,9 @@ namespace engine {
 
 class GameObject;
 class World;
+namespace detail {
+struct RoutineState;
+}
 
 class Component : public Object {
 public:
@@ -73,6 +78,9 @@ private:
     bool noLateUpdate_ = false; // the class keeps the base LateUpdate
     bool noParentChanged_ = false; // the class keeps the base OnParentChanged
     uint32_t liveRoutines_ = 0;  // routines it owns that have not ended
+    // Its routines in start order (ended ones linger until the list empties), so stopping one
+    // owner's does not walk all.
+    std::vector<std::weak_ptr<detail::RoutineState>> ownedRoutines_;
 };
 
 }  // namespace engine

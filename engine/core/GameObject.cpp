@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "engine/core/Component.h"
@@ -34,6 +35,7 @@ bool GameObject::ActiveInHierarchy() const {
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    ++world_->hierarchyEdits_;
     world_->RefreshSubtree(this);
 }
 
@@ -49,33 +51,110 @@ bool GameObject::IsChildOf(const GameObject* ancestor) const {
     return false;
 }
 
+namespace {
+// World placement of an object, folded down from its root the way Position, RotationZ and
+// LossyScale derive it, so each value comes out exactly as they give it.
+struct Pose {
+    Vec3 position;
+    float rotation;
+    Vec3 scale;
+    bool SameAs(const Pose& o) const { return std::memcmp(this, &o, sizeof(Pose)) == 0; }
+};
+static_assert(sizeof(Pose) == 7 * sizeof(float), "Pose is compared bytewise");
+
+// The placement of o under a parent placed at p.
+Pose Within(const Pose& p, const GameObject& o) {
+    return {p.position + RotateZ(Vec3::Scale(p.scale, o.LocalPosition()), p.rotation),
+            p.rotation + o.LocalRotationZ(), Vec3::Scale(p.scale, o.LocalScale())};
+}
+
+Pose WorldPose(const GameObject* o) {
+    if (!o->Parent()) return {o->LocalPosition(), o->LocalRotationZ(), o->LocalScale()};
+    return Within(WorldPose(o->Parent()), *o);
+}
+}  // namespace
+
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     if (parent == parent_) return;
     if (parent == this || (parent && parent->IsChildOf(this))) {
         Log::Error("Cannot make '" + name_ + "' a child of itself or of its own child");
         return;
     }
-    const Vec3 worldPos = Position();
-    const float worldRot = RotationZ();
-    const Vec3 worldScale = LossyScale();
-
-    if (parent_) std::erase(parent_->children_, this);
-    parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
-
     if (worldPositionStays) {
-        SetPosition(worldPos);
-        SetRotationZ(worldRot);
-        const Vec3 ps = parent_ ? parent_->LossyScale() : Vec3::One();
-        localScale_ = {SafeDiv(worldScale.x, ps.x), SafeDiv(worldScale.y, ps.y), SafeDiv(worldScale.z, ps.z)};
+        const Pose from = parent_ ? WorldPose(parent_) : Pose{};
+        const Pose to = parent ? WorldPose(parent) : Pose{};
+        // Between parents placed alike the local values already are the answer.
+        if (!parent_ || !parent || !from.SameAs(to)) {
+            const Pose world = parent_ ? Within(from, *this) : Pose{localPosition_, localRotationZ_, localScale_};
+            if (!parent) {
+                localPosition_ = world.position;
+                localRotationZ_ = world.rotation;
+                localScale_ = world.scale;
+            } else {
+                const Vec3 d = RotateZ(world.position - to.position, -to.rotation);
+                localPosition_ = {SafeDiv(d.x, to.scale.x), SafeDiv(d.y, to.scale.y), SafeDiv(d.z, to.scale.z)};
+                localRotationZ_ = world.rotation - to.rotation;
+                localScale_ = {SafeDiv(world.scale.x, to.scale.x), SafeDiv(world.scale.y, to.scale.y),
+                               SafeDiv(world.scale.z, to.scale.z)};
+            }
+        }
     }
-    world_->RefreshSubtree(this);
+    const bool wasActive = ActiveInHierarchy();
+    if (parent_) parent_->RemoveChild(this);
+    parent_ = parent;
+    if (parent_) parent_->AddChild(this);
+    ++world_->hierarchyEdits_;
+    // A move that keeps the activity changes nobody's state, unless some already lag behind.
+    if (!world_->InSync() || wasActive != ActiveInHierarchy()) world_->RefreshSubtree(this);
     world_->NotifyParentChanged(this);
 }
 
+void GameObject::AddChild(GameObject* child) {
+    child->siblingIndex_ = children_.size();
+    children_.push_back(child);
+}
+
+void GameObject::RemoveChild(GameObject* child) {
+    const size_t index = child->siblingIndex_;
+    if (index >= children_.size() || children_[index] != child) {
+        // Not where it should be: keep the list sound rather than trust the index.
+        CompactChildren();
+        std::erase(children_, child);
+        for (size_t i = 0; i < children_.size(); ++i) children_[i]->siblingIndex_ = i;
+        return;
+    }
+    if (index + 1 == children_.size()) {
+        children_.pop_back();
+        while (!children_.empty() && !children_.back()) {
+            children_.pop_back();
+            --childHoles_;
+        }
+        return;
+    }
+    children_[index] = nullptr;
+    if (childHoles_++ == 0 || index < firstChildHole_) firstChildHole_ = index;
+    // Bounded: a parent that gives and takes without ever being read stays at most half holes.
+    if (childHoles_ > 32 && childHoles_ * 2 > children_.size()) CompactChildren();
+}
+
+void GameObject::CompactChildren() const {
+    if (childHoles_ == 0) return;
+    size_t out = firstChildHole_;
+    for (size_t i = firstChildHole_; i < children_.size(); ++i) {
+        GameObject* c = children_[i];
+        if (!c) continue;
+        c->siblingIndex_ = out;
+        children_[out++] = c;
+    }
+    children_.resize(out);
+    childHoles_ = 0;
+    firstChildHole_ = 0;
+}
+
 GameObject* GameObject::GetChild(int index) const {
-    if (index < 0 || index >= ChildCount()) return nullptr;
-    return children_[static_cast<size_t>(index)];
+    const auto& children = Children();
+    if (index < 0 || index >= static_cast<int>(children.size())) return nullptr;
+    return children[static_cast<size_t>(index)];
 }
 
 int GameObject::SiblingIndex() const {
@@ -84,20 +163,27 @@ int GameObject::SiblingIndex() const {
         auto it = std::find(roots.begin(), roots.end(), this);
         return it == roots.end() ? 0 : static_cast<int>(it - roots.begin());
     }
-    auto& s = parent_->children_;
-    return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+    parent_->CompactChildren();
+    return static_cast<int>(siblingIndex_);
 }
 
 void GameObject::SetSiblingIndex(int index) {
     if (!parent_) return;  // roots keep their creation order
+    parent_->CompactChildren();
     auto& s = parent_->children_;
-    std::erase(s, this);
-    index = std::clamp(index, 0, static_cast<int>(s.size()));
-    s.insert(s.begin() + index, this);
+    const size_t from = siblingIndex_;
+    const size_t to = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(s.size()) - 1));
+    if (from < to)
+        std::rotate(s.begin() + static_cast<std::ptrdiff_t>(from), s.begin() + static_cast<std::ptrdiff_t>(from) + 1,
+                    s.begin() + static_cast<std::ptrdiff_t>(to) + 1);
+    else if (to < from)
+        std::rotate(s.begin() + static_cast<std::ptrdiff_t>(to), s.begin() + static_cast<std::ptrdiff_t>(from),
+                    s.begin() + static_cast<std::ptrdiff_t>(from) + 1);
+    for (size_t i = std::min(from, to); i <= std::max(from, to); ++i) s[i]->siblingIndex_ = i;
 }
 
 void GameObject::SetAsLastSibling() {
-    if (parent_) SetSiblingIndex(static_cast<int>(parent_->children_.size()));
+    if (parent_) SetSiblingIndex(parent_->ChildCount());
 }
 
 GameObject* GameObject::Find(std::string_view path) const {
@@ -106,7 +192,7 @@ GameObject* GameObject::Find(std::string_view path) const {
         const size_t slash = path.find('/');
         const std::string_view part = path.substr(0, slash);
         const GameObject* next = nullptr;
-        for (const GameObject* child : current->children_) {
+        for (const GameObject* child : current->Children()) {
             if (child->name_ == part) {
                 next = child;
                 break;
@@ -120,30 +206,29 @@ GameObject* GameObject::Find(std::string_view path) const {
     return current == this ? nullptr : const_cast<GameObject*>(current);
 }
 
-Vec3 GameObject::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+Vec3 GameObject::Position() const { return parent_ ? WorldPose(this).position : localPosition_; }
 
 void GameObject::SetPosition(Vec3 world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
 }
 
-float GameObject::RotationZ() const { return parent_ ? parent_->RotationZ() + localRotationZ_ : localRotationZ_; }
+float GameObject::RotationZ() const { return parent_ ? WorldPose(this).rotation : localRotationZ_; }
 
 void GameObject::SetRotationZ(float degrees) {
     localRotationZ_ = parent_ ? degrees - parent_->RotationZ() : degrees;
 }
 
-Vec3 GameObject::LossyScale() const {
-    return parent_ ? Vec3::Scale(parent_->LossyScale(), localScale_) : localScale_;
-}
+Vec3 GameObject::LossyScale() const { return parent_ ? WorldPose(this).scale : localScale_; }
 
 Vec3 GameObject::TransformPoint(Vec3 local) const {
-    return Position() + RotateZ(Vec3::Scale(LossyScale(), local), RotationZ());
+    const Pose p = WorldPose(this);
+    return p.position + RotateZ(Vec3::Scale(p.scale, local), p.rotation);
 }
 
 Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
-    const Vec3 d = RotateZ(world - Position(), -RotationZ());
-    const Vec3 s = LossyScale();
-    return {SafeDiv(d.x, s.x), SafeDiv(d.y, s.y), SafeDiv(d.z, s.z)};
+    const Pose p = WorldPose(this);
+    const Vec3 d = RotateZ(world - p.position, -p.rotation);
+    return {SafeDiv(d.x, p.scale.x), SafeDiv(d.y, p.scale.y), SafeDiv(d.z, p.scale.z)};
 }
 
 Component* GameObject::Attach(std::unique_ptr<Component> component) {

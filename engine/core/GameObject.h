@@ -1,9 +1,12 @@
 #pragma once
 // `engine::GameObject`: a named node of the scene tree with a transform and components.
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -14,6 +17,19 @@ namespace engine {
 
 class Component;
 class World;
+
+namespace detail {
+// Per target type: what a cast from a component of a given concrete class gives. The answer is
+// a fixed offset for each concrete class, so only the first lookup per class pays for the cast.
+struct CastCache {
+    static constexpr int32_t kNoMatch = INT32_MIN;
+    struct Entry {
+        const std::type_info* type = nullptr;
+        int32_t offset = kNoMatch;
+    };
+    Entry entries[16];
+};
+}  // namespace detail
 
 class GameObject final : public Object {
 public:
@@ -38,8 +54,11 @@ public:
     GameObject* Root();
     // Keeps the world placement by default; false keeps the local values as they are.
     void SetParent(GameObject* parent, bool worldPositionStays = true);
-    const std::vector<GameObject*>& Children() const { return children_; }
-    int ChildCount() const { return static_cast<int>(children_.size()); }
+    const std::vector<GameObject*>& Children() const {
+        if (childHoles_ > 0) CompactChildren();
+        return children_;
+    }
+    int ChildCount() const { return static_cast<int>(Children().size()); }
     GameObject* GetChild(int index) const;
     int SiblingIndex() const;
     void SetSiblingIndex(int index);
@@ -77,7 +96,11 @@ private:
     friend class World;
     explicit GameObject(World* world, std::string name);
     Component* Attach(std::unique_ptr<Component> component);
-    template <class T> static T* As(Component* c) { return dynamic_cast<T*>(c); }
+    template <class T> static T* As(Component* c);
+    // Children leave a hole that a later read closes, so emptying a big parent stays linear.
+    void AddChild(GameObject* child);
+    void RemoveChild(GameObject* child);
+    void CompactChildren() const;
 
     World* world_;
     std::string name_;
@@ -89,12 +112,30 @@ private:
     bool freeing_ = false;
     uint64_t serial_ = 0;      // creation order
     GameObject* parent_ = nullptr;
-    std::vector<GameObject*> children_;
+    mutable std::vector<GameObject*> children_;  // null where a child left, until compacted
+    mutable size_t childHoles_ = 0;
+    mutable size_t firstChildHole_ = 0;
+    size_t siblingIndex_ = 0;  // in the parent's children_, holes counted
     Vec3 localPosition_{};
     float localRotationZ_ = 0;
     Vec3 localScale_ = Vec3::One();
     std::vector<std::unique_ptr<Component>> components_;
 };
+
+template <class T> T* GameObject::As(Component* c) {
+    thread_local detail::CastCache cache;
+    const std::type_info* type = &typeid(*c);
+    auto& entry = cache.entries[(reinterpret_cast<uintptr_t>(type) >> 4) % std::size(cache.entries)];
+    if (entry.type != type) {
+        T* t = dynamic_cast<T*>(c);
+        const std::ptrdiff_t offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : 0;
+        if (!t || (offset > INT32_MIN && offset <= INT32_MAX))
+            entry = {type, t ? static_cast<int32_t>(offset) : detail::CastCache::kNoMatch};
+        return t;
+    }
+    if (entry.offset == detail::CastCache::kNoMatch) return nullptr;
+    return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + entry.offset);
+}
 
 template <class T, class... A> T* GameObject::AddComponent(A&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs an engine::Component");
@@ -120,7 +161,7 @@ template <class T> std::vector<T*> GameObject::GetComponents() const {
 template <class T> T* GameObject::GetComponentInChildren(bool includeInactive) const {
     if (!includeInactive && !ActiveInHierarchy()) return nullptr;
     if (T* t = GetComponent<T>()) return t;
-    for (GameObject* child : children_)
+    for (GameObject* child : Children())
         if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
     return nullptr;
 }
@@ -128,9 +169,17 @@ template <class T> T* GameObject::GetComponentInChildren(bool includeInactive) c
 template <class T> std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
     if (!includeInactive && !ActiveInHierarchy()) return out;
-    for (T* t : GetComponents<T>()) out.push_back(t);
-    for (GameObject* child : children_)
-        for (T* t : child->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+    // Depth first, each object's own components before its children's, into one list.
+    std::vector<const GameObject*> stack{this};
+    while (!stack.empty()) {
+        const GameObject* o = stack.back();
+        stack.pop_back();
+        for (const auto& c : o->components_)
+            if (T* t = As<T>(c.get())) out.push_back(t);
+        const auto& children = o->Children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            if (includeInactive || (*it)->activeSelf_) stack.push_back(*it);
+    }
     return out;
 }
 

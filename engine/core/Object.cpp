@@ -6,23 +6,22 @@ namespace engine::detail {
 
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-    uint32_t nextFree = 0;
-};
+using Slot = HandleSlot;
 
 struct Table {
     std::vector<Slot> slots{Slot{}};  // slot 0 stays empty
     uint32_t freeHead = 0;
 };
 
+// Never destroyed: objects still alive during static teardown release their handles here.
 Table& GetTable() {
-    static Table table;
+    static Table& table = *new Table;
     return table;
 }
 
 }  // namespace
+
+HandleSlots gHandleSlots;
 
 HandleId AcquireHandle(Object* object) {
     Table& t = GetTable();
@@ -33,6 +32,7 @@ HandleId AcquireHandle(Object* object) {
     } else {
         index = static_cast<uint32_t>(t.slots.size());
         t.slots.push_back(Slot{});
+        gHandleSlots = {t.slots.data(), static_cast<uint32_t>(t.slots.size())};
     }
     Slot& slot = t.slots[index];
     slot.object = object;
@@ -49,13 +49,6 @@ void ReleaseHandle(HandleId id) {
     if (slot.generation == 0) slot.generation = 1;
     slot.nextFree = t.freeHead;
     t.freeHead = id.index;
-}
-
-Object* ResolveHandle(HandleId id) {
-    Table& t = GetTable();
-    if (id.index == 0 || id.index >= t.slots.size()) return nullptr;
-    const Slot& slot = t.slots[id.index];
-    return slot.generation == id.generation ? slot.object : nullptr;
 }
 
 }  // namespace engine::detail

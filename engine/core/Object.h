@@ -17,7 +17,24 @@ struct HandleId {
 };
 HandleId AcquireHandle(Object* object);
 void ReleaseHandle(HandleId id);
-Object* ResolveHandle(HandleId id);
+
+struct HandleSlot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+    uint32_t nextFree = 0;
+};
+// Where the slots are now (they move as the table grows), so a lookup is a read, not a call.
+struct HandleSlots {
+    const HandleSlot* data = nullptr;
+    uint32_t size = 0;
+};
+extern HandleSlots gHandleSlots;
+
+inline Object* ResolveHandle(HandleId id) {
+    if (id.index >= gHandleSlots.size) return nullptr;
+    const HandleSlot& slot = gHandleSlots.data[id.index];
+    return slot.generation == id.generation ? slot.object : nullptr;
+}
 }  // namespace detail
 
 class Object {

@@ -70,6 +70,7 @@ World::ConstructionScope::ConstructionScope(World& w) : world_(w) { ++world_.con
 
 World::ConstructionScope::~ConstructionScope() {
     if (--world_.constructionDepth_ > 0) return;
+    const Unsynced unsynced(world_.unsyncedDepth_);
     std::vector<Ref<Component>> made;
     made.swap(world_.constructed_);
     for (const auto& ref : made) {
@@ -92,7 +93,7 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
     objects_.push_back(std::move(object));
     if (parent) {
         raw->parent_ = parent;
-        parent->children_.push_back(raw);
+        parent->AddChild(raw);
     }
     return raw;
 }
@@ -161,7 +162,7 @@ GameObject* World::Instantiate(const Template& tmpl, GameObject* parent) { retur
 void World::CollectSubtree(GameObject* root, std::vector<GameObject*>& out) const {
     out.push_back(root);
     for (size_t i = out.size() - 1; i < out.size(); ++i)
-        for (GameObject* child : out[i]->children_) out.push_back(child);
+        for (GameObject* child : out[i]->Children()) out.push_back(child);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -194,15 +195,19 @@ void World::Guard(const char* what, const GameObject* object, const std::functio
 
 void World::RefreshComponent(Component* c) {
     if (!c->created_ || c->destroyed_) return;
-    const bool now = c->enabled_ && c->gameObject_->ActiveInHierarchy();
+    RefreshComponent(c, c->gameObject_->ActiveInHierarchy());
+}
+
+void World::RefreshComponent(Component* c, bool objectActive) {
+    if (!c->created_ || c->destroyed_) return;
+    const bool now = c->enabled_ && objectActive;
     if (now == c->live_) return;
     c->live_ = now;
     if (now && !c->started_) pendingStart_.push_back(c);
     Call(c, now ? "OnActivated" : "OnDeactivated", now ? &Component::OnActivated : &Component::OnDeactivated);
 }
 
-void World::ForEachInSubtree(GameObject* root, bool (*wanted)(const Component*),
-                             const std::function<void(Component*)>& visit) {
+template <class Wanted, class Visit> void World::ForEachInSubtree(GameObject* root, Wanted wanted, Visit visit) {
     // The list is taken before the first call; hooks may change the tree or start a walk of their own.
     if (subtreeDepth_ == subtreeScratch_.size()) subtreeScratch_.push_back(std::make_unique<SubtreeScratch>());
     SubtreeScratch& s = *subtreeScratch_[subtreeDepth_++];
@@ -210,33 +215,47 @@ void World::ForEachInSubtree(GameObject* root, bool (*wanted)(const Component*),
         size_t& depth;
         ~Leave() { --depth; }
     } leave{subtreeDepth_};
+    const Unsynced unsynced(unsyncedDepth_);
     s.objects.clear();
     s.comps.clear();
-    CollectSubtree(root, s.objects);
-    for (GameObject* o : s.objects)
+    // Breadth first, each object with whether it is active in the hierarchy: a child is when its
+    // parent is and it is itself.
+    s.objects.push_back({root, root->ActiveInHierarchy()});
+    for (size_t i = 0; i < s.objects.size(); ++i) {
+        const auto [o, active] = s.objects[i];
+        for (GameObject* child : o->Children()) s.objects.push_back({child, active && child->activeSelf_});
         for (auto& c : o->components_)
-            if (wanted(c.get())) s.comps.emplace_back(c.get());
-    for (const auto& ref : s.comps)
-        if (Component* c = ref.Get()) visit(c);
+            if (wanted(c.get(), active)) s.comps.emplace_back(c.get(), active);
+    }
+    const uint64_t edits = hierarchyEdits_;
+    for (const auto& [ref, active] : s.comps) {
+        Component* c = ref.Get();
+        if (!c) continue;
+        // What was collected holds until a hook activates or moves something.
+        visit(c, [this, c, edits, collected = active] {
+            return hierarchyEdits_ == edits ? collected : c->gameObject_->ActiveInHierarchy();
+        });
+    }
 }
 
 void World::RefreshSubtree(GameObject* root) {
     // Only components whose state may change, or that own routines to stop, are visited; a hook
     // that changes another part of the tree refreshes that part itself.
-    auto mayChange = [](const Component* c) {
+    auto mayChange = [](const Component* c, bool objectActive) {
         if (c->liveRoutines_ > 0) return true;
         if (!c->created_ || c->destroyed_) return false;
-        return (c->enabled_ && c->gameObject_->ActiveInHierarchy()) != c->live_;
+        return (c->enabled_ && objectActive) != c->live_;
     };
-    ForEachInSubtree(root, mayChange, [this](Component* c) {
-        if (!c->gameObject_->ActiveInHierarchy()) StopRoutinesOf(c);
-        RefreshComponent(c);
+    ForEachInSubtree(root, mayChange, [this](Component* c, auto activeNow) {
+        if (c->liveRoutines_ > 0 && !activeNow()) StopRoutinesOf(c);
+        RefreshComponent(c, activeNow());
     });
 }
 
 void World::NotifyParentChanged(GameObject* root) {
-    auto listens = [](const Component* c) { return c->created_ && !c->noParentChanged_; };
-    ForEachInSubtree(root, listens, [this](Component* c) { Call(c, "OnParentChanged", &Component::OnParentChanged); });
+    auto listens = [](const Component* c, bool) { return c->created_ && !c->noParentChanged_; };
+    ForEachInSubtree(root, listens,
+                     [this](Component* c, auto) { Call(c, "OnParentChanged", &Component::OnParentChanged); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -275,6 +294,7 @@ std::vector<GameObject*> World::RootObjects() const {
 // Destruction
 
 void World::DestroyNow(const std::vector<GameObject*>& roots) {
+    const Unsynced unsynced(unsyncedDepth_);
     std::vector<Ref<GameObject>> doomed;
     {
         std::vector<GameObject*> all;
@@ -315,9 +335,9 @@ void World::DestroyNow(const std::vector<GameObject*>& roots) {
         for (auto& c : o->components_) {
             c->destroyed_ = true;
             StopRoutinesOf(c.get());
-            routinesByOwner_.erase(c.get());
+            c->ownedRoutines_.clear();
         }
-        if (o->parent_ && !o->parent_->destroying_) std::erase(o->parent_->children_, o);
+        if (o->parent_ && !o->parent_->destroying_) o->parent_->RemoveChild(o);
         o->freeing_ = true;
     }
     CompactComponents();
@@ -325,6 +345,7 @@ void World::DestroyNow(const std::vector<GameObject*>& roots) {
 }
 
 void World::DestroyComponentNow(Component* c) {
+    const Unsynced unsynced(unsyncedDepth_);
     StopRoutinesOf(c);
     if (c->live_) {
         c->live_ = false;
@@ -335,7 +356,7 @@ void World::DestroyComponentNow(Component* c) {
         if (c->created_) Call(c, "OnDestroyed", &Component::OnDestroyed);
     }
     StopRoutinesOf(c);  // anything its own hooks started goes with it
-    routinesByOwner_.erase(c);
+    c->ownedRoutines_.clear();
     std::erase(components_, c);
     std::erase(pendingStart_, c);
     for (auto& list : updaters_) std::erase(list, c);
@@ -498,7 +519,9 @@ void World::RunStart() {
     std::vector<Component*> batch;
     batch.swap(pendingStart_);
     std::erase_if(batch, [](Component* c) { return c->started_ || c->destroyed_ || !c->live_; });
-    std::sort(batch.begin(), batch.end(), [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+    // Usually already in creation order: a board's worth of new bubbles need not be sorted again.
+    const auto byOrder = [](const Component* a, const Component* b) { return a->order_ < b->order_; };
+    if (!std::is_sorted(batch.begin(), batch.end(), byOrder)) std::sort(batch.begin(), batch.end(), byOrder);
     batch.erase(std::unique(batch.begin(), batch.end()), batch.end());
     std::vector<Ref<Component>> refs(batch.begin(), batch.end());
     for (const auto& ref : refs) {
@@ -591,7 +614,7 @@ std::shared_ptr<detail::RoutineState> World::Adopt(Component* owner, Routine::Ha
     s->self = s;
     if (owner) {
         ++owner->liveRoutines_;
-        auto& list = routinesByOwner_[owner];
+        auto& list = owner->ownedRoutines_;
         if (list.size() >= 16 && (list.size() & (list.size() - 1)) == 0)  // now and then, drop the ended
             std::erase_if(list, [](const auto& weak) {
                 auto state = weak.lock();
@@ -689,26 +712,30 @@ void World::MarkFinished(detail::RoutineState& s) {
     s.finished = true;
     routinesDirty_ = true;
     if (Component* owner = s.owner.Get(); owner && owner->liveRoutines_ > 0)
-        if (--owner->liveRoutines_ == 0) routinesByOwner_.erase(owner);
+        if (--owner->liveRoutines_ == 0) owner->ownedRoutines_.clear();
 }
 
 void World::StopRoutinesOf(Component* owner) {
     // Pooled objects put away by the hundred in one frame: most never ran a routine.
     if (routines_.empty() || (owner && owner->liveRoutines_ == 0)) return;
     const Ref<Component> key(owner);
-    std::vector<std::shared_ptr<detail::RoutineState>> mine;
-    if (owner) {
-        auto found = routinesByOwner_.find(owner);
-        if (found == routinesByOwner_.end()) return;
-        for (const auto& weak : found->second)
-            if (auto s = weak.lock(); s && !s->finished && s->owner == key) mine.push_back(s);
+    auto mine = [&key](const std::shared_ptr<detail::RoutineState>& s) { return s && !s->finished && s->owner == key; };
+    if (owner && owner->ownedRoutines_.size() == 1) {
+        // The usual case, without a list of its own.
+        if (auto s = owner->ownedRoutines_.front().lock(); mine(s)) Kill(s);
     } else {
-        for (auto& s : routines_)
-            if (!s->finished && s->owner == key) mine.push_back(s);
+        std::vector<std::shared_ptr<detail::RoutineState>> found;
+        if (owner) {
+            for (const auto& weak : owner->ownedRoutines_)
+                if (auto s = weak.lock(); mine(s)) found.push_back(std::move(s));
+        } else {
+            for (auto& s : routines_)
+                if (mine(s)) found.push_back(s);
+        }
+        // Newest first, so an awaited routine goes before the one awaiting it.
+        for (auto it = found.rbegin(); it != found.rend(); ++it) Kill(*it);
     }
-    // Newest first, so an awaited routine goes before the one awaiting it.
-    for (auto it = mine.rbegin(); it != mine.rend(); ++it) Kill(*it);
-    if (owner && owner->liveRoutines_ == 0) routinesByOwner_.erase(owner);
+    if (owner && owner->liveRoutines_ == 0) owner->ownedRoutines_.clear();
     if (routineWalkDepth_ == 0) CompactRoutines();
 }
 

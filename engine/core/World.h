@@ -20,6 +20,7 @@
 #include <string_view>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -156,6 +157,7 @@ private:
     void OnComponentAttached(Component* c);
     void RefreshSubtree(GameObject* root);
     void RefreshComponent(Component* c);
+    void RefreshComponent(Component* c, bool objectActive);
     void NotifyParentChanged(GameObject* root);
     void Call(Component* c, const char* what, void (Component::*hook)());
 
@@ -208,12 +210,29 @@ private:
     int callbackDepth_ = 0;
     // Reused lists for subtree walks, one per nesting level: a hook run by one walk may start another.
     struct SubtreeScratch {
-        std::vector<GameObject*> objects;
-        std::vector<Ref<Component>> comps;
+        std::vector<std::pair<GameObject*, bool>> objects;  // with: active in the hierarchy
+        std::vector<std::pair<Ref<Component>, bool>> comps;  // with: its object's, as collected
     };
     std::vector<std::unique_ptr<SubtreeScratch>> subtreeScratch_;
     size_t subtreeDepth_ = 0;
-    void ForEachInSubtree(GameObject* root, bool (*wanted)(const Component*), const std::function<void(Component*)>& visit);
+    // wanted(component, its object active in the hierarchy) picks what visit is called for;
+    // visit(component, whether its object is active in the hierarchy now).
+    template <class Wanted, class Visit> void ForEachInSubtree(GameObject* root, Wanted wanted, Visit visit);
+    // Counts activations and reparentings, so a walk knows when what it collected still holds.
+    uint64_t hierarchyEdits_ = 0;
+    // Above zero while some components may differ from what their activity says: during a
+    // subtree walk, the lifecycle calls that close a construction scope, and a teardown.
+    int unsyncedDepth_ = 0;
+    struct Unsynced {
+        int& depth;
+        explicit Unsynced(int& d) : depth(d) { ++depth; }
+        ~Unsynced() { --depth; }
+        Unsynced(const Unsynced&) = delete;
+        Unsynced& operator=(const Unsynced&) = delete;
+    };
+    // Whether every live component agrees with its object's activity, so a move that leaves the
+    // activity as it was has nothing to refresh.
+    bool InSync() const { return unsyncedDepth_ == 0; }
     int routineWalkDepth_ = 0;
 
     std::mutex jobsMutex_;
@@ -226,8 +245,6 @@ private:
     std::vector<std::function<void()>> shutdownSteps_;
 
     std::vector<std::shared_ptr<detail::RoutineState>> routines_;  // start order
-    // Each owner's unfinished routines in start order, so stopping one owner's does not walk all.
-    std::unordered_map<const Component*, std::vector<std::weak_ptr<detail::RoutineState>>> routinesByOwner_;
     detail::RoutineState* currentRoutine_ = nullptr;
     bool routinesDirty_ = false;
 };

@@ -35,8 +35,9 @@ struct Registry {
     }); }
 };
 
+// Never destroyed: widgets that outlive main (a global scene) hand their sprites back here.
 Registry& R() {
-    static Registry registry;
+    static Registry& registry = *new Registry;
     return registry;
 }
 

@@ -47,10 +47,12 @@ engine::GameObject* ObjectPool::GetObject() {
 }
 
 void ObjectPool::ReturnObject(engine::GameObject* obj) {
-    if (!obj) return;
+    if (obj) TakeBack(obj, obj->GetComponent<PooledObject>());
+}
+
+void ObjectPool::TakeBack(engine::GameObject* obj, PooledObject* pooled) {
     obj->SetParent(GetGameObject(), true);
     obj->SetActive(false);
-    auto* pooled = obj->GetComponent<PooledObject>();
     if (pooled && pooled->Pool.Get() == this) {
         if (pooled->idle_) return;
         pooled->idle_ = true;

@@ -10,6 +10,8 @@
 
 namespace Vorrendal {
 
+class PooledObject;
+
 class ObjectPool : public engine::Component {
 public:
     engine::Template Prefab;
@@ -31,6 +33,11 @@ public:
     void Reset();
 
     int IdleCount() const { return static_cast<int>(instances.size()); }
+
+private:
+    friend class PooledObject;
+    // ReturnObject with the object's PooledObject (or null) already at hand.
+    void TakeBack(engine::GameObject* obj, PooledObject* pooled);
 };
 
 }  // namespace Vorrendal

@@ -9,7 +9,7 @@ bool PooledObject::ReturnToPool(engine::GameObject* object) {
     if (!object) return false;
     auto* pooled = object->GetComponent<PooledObject>();
     if (!pooled || !pooled->Pool) return false;
-    pooled->Pool->ReturnObject(object);
+    pooled->Pool->TakeBack(object, pooled);
     return true;
 }
 

@@ -23,12 +23,6 @@ void ParticleToTarget::OnStarted() { system = GetComponent<engine::ParticleSyste
 
 void ParticleToTarget::OnActivated() {
     if (engine::SkeletonAnimation* skeleton = animator.Get()) skeleton->GetGameObject()->SetLocalPosition({0, 0, 0});
-    // A system put away mid-cycle still counts as playing and would not burst again when shown;
-    // taken anew from the pool, the effect starts from its beginning, without last use's particles.
-    if (engine::ParticleSystem* ps = system.Get(); ps && ps->playOnActivation) {
-        ps->Stop(false, true);
-        ps->Play(false);
-    }
     count = 0;
     // Taken again from its pool: the empty time of the last use must not end this one early.
     _countZeroCount = 0;

@@ -1,32 +1,56 @@
 #pragma once
-// The chef beside the board. The least version records the reaction it plays after each turn.
+// The chef beside the launcher: a skeletal figure that idles, aims with the player, shoots with
+// each shot, reacts to each turn (good or bad shot) and to the end of the level (win or lose).
 
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class SkeletonAnimation;
+}
 
 namespace Vorrendal {
 
 class Chef : public engine::Component {
 public:
-    std::string goodShot = "GoodShot";
-    std::string badShot = "BadShot";
-    std::string reactionAnimation;  // pending; empty means the bad-shot clip
+    // The chef's clips and their lengths on the skeletal stand-in.
+    static const std::vector<std::pair<std::string, float>>& ClipTable();
 
-    std::string aiming = "Aiming";
-    std::string idle = "Idle";
-    std::string shooting = "Shoot";
-    std::string win = "Win";
-    std::string lose = "Lose";
-    float loseSeconds = 1.5f;  // the lose clip's length
+    engine::Ref<engine::SkeletonAnimation> animator;
+    std::string idle = "idle";
+    std::string aiming = "aiming";
+    std::string shooting = "shooting";
+    std::string lookingUp = "lookingUp";
+    std::string goodShot = "goodShot";
+    std::string badShot = "badShot";
+    std::string lose = "lose";
+    std::string win = "win";
+    std::string transitionIdleToAiming = "transitionIdleToAiming";
+    std::string transitionShootingToLookinup = "transitionShootingToLookinup";
+    // The reaction after the next completed turn; empty counts as the bad shot.
+    std::string reactionAnimation;
 
+    void PlayIdleAnimation();
+    void PlayAimingAnimation();
+    void PlayShootingAnimation();
     void PlayShotReactionAnimation();
-    void PlayAimingAnimation() { played.push_back(aiming); }
-    void PlayIdleAnimation() { played.push_back(idle); }
-    void PlayShootingAnimation() { played.push_back(shooting); }
-    void PlayGameOverReactionAnimation(bool won) { played.push_back(won ? win : lose); }
+    void PlayGameOverReactionAnimation(bool isWin);
+
+    // The clip playing on track 0, or empty.
+    std::string CurrentClip() const;
+    float ClipDuration(std::string_view clip) const;
+
+    // The turn reactions played, in order, for the level's tools and tests.
     std::vector<std::string> played;
+
+protected:
+    void OnCreated() override;
+    void OnStarted() override;
 };
 
 }  // namespace Vorrendal

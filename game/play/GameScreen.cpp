@@ -20,6 +20,9 @@
 #include "game/board/Bubble.h"
 #include "game/board/BubbleFactory.h"
 #include "game/board/BubbleFallHelper.h"
+#include "game/board/BlockerFlyingBubble.h"
+#include "game/board/BlockerSpiderWeb.h"
+#include "game/board/BubbleCover.h"
 #include "game/board/BubblePool.h"
 #include "game/board/ColorBubble.h"
 #include "game/board/FxPool.h"
@@ -30,17 +33,20 @@
 #include "game/board/LevelUtils.h"
 #include "game/board/ListShuffle.h"
 #include "game/board/ObjectPool.h"
+#include "game/board/PooledObject.h"
 #include "game/board/Sidewalls.h"
 #include "game/board/TopBound.h"
 #include "game/data/PPLevelData.h"
 #include "game/frame/AlertPopup.h"
 #include "game/frame/GameConfiguration.h"
-#include "game/frame/ManagersManager.h"
+#include "game/frame/ScreenTransition.h"
 #include "game/frame/SoundPlayer.h"
 #include "game/map/ChapterAssetsManager.h"
 #include "game/play/AlmostThere.h"
 #include "game/play/Bird.h"
 #include "game/play/Chef.h"
+#include "game/play/ContinuePopup.h"
+#include "game/play/EndLevelLinks.h"
 #include "game/play/FirstAttemptPopup.h"
 #include "game/play/FixedAspectRatio.h"
 #include "game/play/GameScroll.h"
@@ -57,6 +63,8 @@
 #include "game/play/PredictionBubble.h"
 #include "game/play/ScoreText.h"
 #include "game/play/Shooter.h"
+#include "game/play/StartGamePopup.h"
+#include "game/play/WinPopup.h"
 #include "game/tutorials/TutorialManager.h"
 
 namespace Vorrendal {
@@ -146,25 +154,6 @@ void GameScreen::StoreShuffledColors(const LevelInfo& info) {
         store.SetInt(BubbleFactory::ColorKey(static_cast<int>(i)), static_cast<int32_t>(colours[i]));
 }
 
-void GameScreen::OpenStoredLevelWhenReady() {
-    auto open = [] {
-        const int stored = PPLevelData::getLastPlayedLevel();
-        const int number = stored != 0 ? stored : 1;
-        if (std::shared_ptr<LevelInfo> record = ChapterAssetsManager::Instance()->getLevelInfo(number))
-            StoreShuffledColors(*record);
-        engine::World::Current().LoadScene(kSceneName);
-    };
-    if (ManagersManager::IsInitialized()) {
-        open();
-        return;
-    }
-    static engine::NoticeToken token = 0;
-    token = ManagersManager::Created.Add([open] {
-        ManagersManager::Created.Remove(token);
-        open();
-    });
-}
-
 void GameScreen::InitializeLevel() {
     ++levelsInitialized;
     if (!Wired()) return;
@@ -172,6 +161,9 @@ void GameScreen::InitializeLevel() {
     if (!LoadLevel(levelNumber)) return;
     if (PPLevelData::isNextLevelCall) StoreShuffledColors(*levelInfo);
     Vorrendal::BubbleFactory* factory = BubbleFactory.Get();
+    if (Vorrendal::GameUi* ui = GameUi.Get())
+        if (ScoreWidget* widget = ui->scoreWidget.Get())
+            widget->Fill(levelInfo->Star1Score, levelInfo->Star2Score, levelInfo->Star3Score);
     factory->PreLevelInitialize(levelInfo);
     CreateLevel();
     const LevelObjectiveType mode = FirstGoalType(levelInfo.get());
@@ -527,8 +519,6 @@ void GameScreen::OpenLevelCompletedAnimation() {
     if (!(GameLogic && GameLogic->GOBird)) SoundPlayer::PlaySoundFx("LevelComplete", 1);
 }
 
-void GameScreen::ReloadScene() { engine::World::Current().LoadScene(kSceneName); }
-
 void GameScreen::ShowAlert(const std::string& text, std::function<void()> onOk) {
     lastAlert_ = text;
     engine::Log::Info("GameScreen alert: " + text);
@@ -541,11 +531,59 @@ void GameScreen::ShowAlert(const std::string& text, std::function<void()> onOk) 
         true);
 }
 
+void GameScreen::CloseLevelCompletedAnimation() {
+    if (engine::GameObject* animation = levelCompletedAnimation.Get()) animation->GetWorld().Destroy(animation);
+}
+
 engine::Routine GameScreen::OpenWinPopupAsync() {
     ++winPopups;
     if (Chef* cook = chef.Get()) cook->PlayGameOverReactionAnimation(true);
-    co_await engine::Seconds(3);
-    ShowAlert("Level complete!", [] { ReloadScene(); });
+    co_await engine::Seconds(kWinPopupDelay);
+    Vorrendal::GameLogic* logic = GameLogic.Get();
+    if (!logic || !logic->gameState || !levelInfo) co_return;
+    const LevelInfo& info = *levelInfo;
+    int score = logic->gameState->Score;
+    if (logic->winGame && logic->winWithStars >= 1) {
+        const int thresholds[] = {info.Star1Score, info.Star2Score, info.Star3Score};
+        score = thresholds[std::min(logic->winWithStars, 3) - 1];
+    }
+    int next = PPLevelData::getNextLevel();
+    if (next == 0) next = 1;
+    if (next == info.Number) {
+        PPLevelData::setNextLevel(info.Number + 1);
+        PPLevelData::setUnlockedNextLevel(true);
+        EndLevelLinks::TrackLevelUp(logic->bubblesLeftOnWin);
+    }
+    const int stars = score >= info.Star3Score ? 3 : score >= info.Star2Score ? 2 : score >= info.Star1Score ? 1 : 0;
+    if (PPLevelData::getLevelStars(info.Number) < stars) EndLevelLinks::SaveLevelStars(info.Number, stars);
+    // The old best goes to the scoreboard and the popup before the new one is stored.
+    const int old = EndLevelLinks::StoredLevelScore(info.Number);
+    EndLevelLinks::SetOldScore(old);
+    WinPopup::previousScore = old;
+    if (old < score) EndLevelLinks::SaveLevelScore(info.Number, score);
+    if (logic->gameState->isFirstAttempt) PPLevelData::setGoldenPinStatusForLevel(info.Number);
+    OpenWinPopup();
+}
+
+void GameScreen::OpenWinPopup() {
+    const engine::Ref<GameScreen> self(this);
+    OpenPopup<WinPopup>(
+        kWinPopup,
+        [self](WinPopup& popup) {
+            GameScreen* screen = self.Get();
+            if (!screen) return;
+            PPLevelData::setTemporaryPreviousLevelStar(screen->previousStarCount);
+            popup.previousStarCount = screen->previousStarCount;
+            popup.FxPool = screen->FxPool;
+            if (screen->GameLogic && screen->GameLogic->gameState && screen->levelInfo)
+                popup.setLevelData(*screen->GameLogic->gameState, *screen->levelInfo);
+        },
+        true);
+}
+
+float GameScreen::LoseWait() const {
+    const Chef* cook = chef.Get();
+    return (cook ? cook->ClipDuration(cook->lose) : 0.0f) + kAfterLoseClip;
 }
 
 engine::Routine GameScreen::ContinuePopupAsync() {
@@ -553,8 +591,23 @@ engine::Routine GameScreen::ContinuePopupAsync() {
     Chef* cook = chef.Get();
     if (cook) cook->PlayGameOverReactionAnimation(false);
     SoundPlayer::PlaySoundFx(GameLogic && GameLogic->GOBird ? "BirdLose" : "NormalLose", 1);
-    co_await engine::Seconds((cook ? cook->loseSeconds : 0.0f) + 0.5f);
-    ShowAlert("Out of bubbles!", [] { ReloadScene(); });
+    // Worked out before the wait: GCC 12 evaluates both arms of a conditional inside co_await.
+    const float wait = LoseWait();
+    co_await engine::Seconds(wait);
+    OpenContinuePopup();
+}
+
+void GameScreen::OpenContinuePopup() {
+    const engine::Ref<GameScreen> self(this);
+    OpenPopup<ContinuePopup>(
+        kContinuePopup,
+        [self](ContinuePopup& popup) {
+            GameScreen* screen = self.Get();
+            if (!screen) return;
+            popup.SetInfo(screen);
+            screen->OpenTopCanvas();
+        },
+        true);
 }
 
 void GameScreen::OnGameContinued() {
@@ -564,11 +617,67 @@ void GameScreen::OnGameContinued() {
     UnlockInput();
 }
 
+engine::Routine GameScreen::OpenLosePopupAsync() {
+    const float wait = LoseWait();
+    co_await engine::Seconds(wait);
+    OpenRetryPopup();
+}
+
+void GameScreen::OpenRetryPopup() {
+    PenalizePlayer();
+    const engine::Ref<GameScreen> self(this);
+    OpenPopup<StartGamePopup>(
+        kStartGamePopup,
+        [self](StartGamePopup& popup) {
+            GameScreen* screen = self.Get();
+            popup.LoadLevelData(screen && screen->levelInfo ? screen->levelInfo->Number : 1);
+            popup.setupForRetry();
+        },
+        true);
+}
+
+void GameScreen::OpenCoinsPopup() { OpenPopup<Popup>(kStorePopup, {}, true); }
+
+void GameScreen::PenalizePlayer() {
+    ++livesTaken;
+    EndLevelLinks::RemoveLife();
+}
+
+void GameScreen::LeaveLevel() {
+    ScreenTransition* change = screenTransition.Get();
+    if (!change) {
+        engine::World::Current().LoadScene(ScreenTransition::kMapSceneName);
+        return;
+    }
+    change->PerformTransition();
+}
+
 void GameScreen::OnGameRestarted() {
     ++gameRestarted;
-    engine::Log::Info("game restarted");
     if (!Wired()) return;
+    // Covers, webs and wings ride on their bubbles: they go back first, then whatever the last
+    // attempt left on the board or in the launcher.
+    std::vector<PooledObject*> riders;
+    std::vector<PooledObject*> bubbles;
+    if (engine::GameObject* grid = GameScroll->bubbleGrid.Get())
+        for (PooledObject* pooled : grid->GetComponentsInChildren<PooledObject>(false)) {
+            engine::GameObject* object = pooled->GetGameObject();
+            const bool rider = object->GetComponent<BubbleCover>() || object->GetComponent<BlockerSpiderWeb>() ||
+                               object->GetComponent<BlockerFlyingBubble>();
+            (rider ? riders : bubbles).push_back(pooled);
+        }
+    for (const engine::Ref<Bubble>* slot :
+         {&PlayerBubbles->primaryBubble, &PlayerBubbles->secondaryBubble, &PlayerBubbles->tertiaryBubble,
+          &PlayerBubbles->currentBubble})
+        if (Bubble* bubble = slot->Get())
+            if (auto* pooled = bubble->GetGameObject()->GetComponent<PooledObject>()) bubbles.push_back(pooled);
+    std::vector<engine::Ref<engine::GameObject>> order;
+    for (PooledObject* pooled : riders) order.emplace_back(pooled->GetGameObject());
+    for (PooledObject* pooled : bubbles) order.emplace_back(pooled->GetGameObject());
+    for (const auto& object : order)
+        if (engine::GameObject* o = object.Get(); o && o->ActiveInHierarchy()) PooledObject::ReturnToPool(o);
     ResetObjectPools();
+    engine::Log::Info("game restarted");
     GameLogic->Reset();
     GameScroll->Reset();
     tilePositions.clear();
@@ -657,7 +766,13 @@ void BuildGameScreenScene() {
     auto* logic = Make("GameLogic")->AddComponent<GameLogic>();
     auto* factory = Make("BubbleFactory")->AddComponent<BubbleFactory>();
     auto* tutorials = Make("TutorialManager", screenObject)->AddComponent<TutorialManager>();
-    auto* chef = Make("Chef")->AddComponent<Chef>();
+    engine::GameObject* chefObject = Make("Chef");
+    auto* chefSkeleton = chefObject->AddComponent<engine::SkeletonAnimation>();
+    chefSkeleton->SetSprite("chef/Chef");
+    auto* chef = chefObject->AddComponent<Chef>();
+    chef->animator = chefSkeleton;
+    auto* leave = screenObject->AddComponent<ScreenTransition>();
+    leave->Scene = ScreenTransition::kMapSceneName;
 
     // The grid, the walls and the scroller's world objects.
     engine::GameObject* grid = Make("BubbleGrid");
@@ -746,7 +861,34 @@ void BuildGameScreenScene() {
     engine::GameObject* score = Make("Score", topBar);
     Rect(score, {0, 0.5f}, {0, 0.5f}, {360, 120}, {220, 0});
     auto* ui = score->AddComponent<GameUi>();
-    ui->scoreWidget = score->AddComponent<ScoreWidget>();
+    auto* scoreWidget = score->AddComponent<ScoreWidget>();
+    ui->scoreWidget = scoreWidget;
+    engine::GameObject* digits = Make("ScoreText", score);
+    Rect(digits, {0, 0.5f}, {1, 1}, {0, 0}, {0, 0});
+    auto* digitsText = digits->AddComponent<engine::ui::Text>();
+    digitsText->SetFontSize(48);
+    digitsText->SetAlignment(engine::ui::TextAnchor::MiddleCenter);
+    scoreWidget->scoreText = digitsText;
+    engine::GameObject* bar = Make("ProgressBar", score);
+    Rect(bar, {0.5f, 0}, {0.5f, 0}, {330, 30}, {0, 25});
+    auto* barImage = Picture(bar, "ui/ProgressBar");
+    barImage->SetType(engine::ui::ImageType::Filled);
+    scoreWidget->progressBarImage = barImage;
+    engine::Ref<ScoreStarWidget>* markers[] = {&scoreWidget->star1Image, &scoreWidget->star2Image,
+                                               &scoreWidget->star3Image};
+    engine::Ref<engine::GameObject>* flyers[] = {&scoreWidget->animSprite1, &scoreWidget->animSprite2,
+                                                 &scoreWidget->animSprite3};
+    for (int k = 0; k < 3; ++k) {
+        engine::GameObject* marker = Make("StarMarker", score);
+        Rect(marker, {0.5f, 0}, {0.5f, 0}, {40, 40}, {0, 25});
+        auto* markerWidget = marker->AddComponent<ScoreStarWidget>();
+        markerWidget->Image = Picture(marker, "ui/star/empty");
+        *markers[k] = markerWidget;
+        engine::GameObject* flyer = Make("FlyingStar", score);
+        flyer->AddComponent<engine::SpriteRenderer>()->SetSprite("ui/star/full");
+        flyer->SetActive(false);
+        *flyers[k] = flyer;
+    }
     engine::GameObject* goals = Make("Goals", topBar);
     Rect(goals, {0.5f, 0.5f}, {0.5f, 0.5f}, {240, 120}, {0, 0});
     auto* hudGoals = goals->AddComponent<HUDGoals>();
@@ -864,6 +1006,7 @@ void BuildGameScreenScene() {
     screen->GOHUDCanvas = hud;
     screen->GOChargedShot = orb;
     screen->chef = chef;
+    screen->screenTransition = leave;
     screen->leftWall = leftWall;
     screen->rightWall = rightWall;
     screen->primaryPivot = primaryPivot;

@@ -37,6 +37,7 @@ class InGameBoostersWidget;
 class Level;
 class ObjectPool;
 class PlayerBubbles;
+class ScreenTransition;
 class Shooter;
 class TutorialManager;
 struct GameConfiguration;
@@ -50,6 +51,14 @@ public:
     static constexpr const char* kFirstAttemptPopup = "Popups/FirstAttemptPopup";
     static constexpr const char* kPausePopup = "Popups/PausePopup";
     static constexpr const char* kAlertPopup = "Popups/AlertPopup";
+    static constexpr const char* kWinPopup = "Popups/WinPopup";
+    static constexpr const char* kContinuePopup = "Popups/ContinuePopup";
+    static constexpr const char* kStartGamePopup = "Popups/StartGamePopup";
+    static constexpr const char* kStorePopup = "Popups/StorePopup";
+    // The fixed wait between a win and its popup, in which the leftover bonus plays.
+    static constexpr float kWinPopupDelay = 3.0f;
+    // Added to the chef's lose clip before the continue and retry popups open.
+    static constexpr float kAfterLoseClip = 0.5f;
     // The launcher's height above the bottom edge of the view, in world units.
     static constexpr float kLauncherAboveBottom = 1.5f;
     static constexpr float kWallThickness = 1.0f;
@@ -83,6 +92,7 @@ public:
     engine::Ref<engine::GameObject> GOChargedShot;
     bool chargedShotActive = false;
     engine::Ref<Chef> chef;
+    engine::Ref<ScreenTransition> screenTransition;
     bool IsInputLocked = false;
     float tileWidth = 0;
     float tileHeight = 0;
@@ -142,22 +152,34 @@ public:
     engine::Sequence ShakeBubble(Bubble* bubble, engine::Vec3 offsetDir, float strength);
     void startLevelScroll();
 
-    // The end of a level (least: a message, and its OK plays the level again).
+    // The end of a level. The waits are routines on this screen, so a scene load ends them.
     void OpenLevelCompletedAnimation();
+    void CloseLevelCompletedAnimation();
+    // Win: stores stars, best score, progress and the golden pin 3 s after the win, then opens
+    // the win popup.
     engine::Routine OpenWinPopupAsync();
+    void OpenWinPopup();
+    // Loss: the continue offer once the chef's lose clip has played.
     engine::Routine ContinuePopupAsync();
+    void OpenContinuePopup();
+    // The chef's lose clip and the half second after it.
+    float LoseWait() const;
     void OnGameContinued();
+    // Give-up after a loss: one life, then the start popup in its retry role.
+    engine::Routine OpenLosePopupAsync();
+    void OpenRetryPopup();
+    void OpenCoinsPopup();
+    void PenalizePlayer();
+    // Leaves the level for the map through the scene's scene change.
+    void LeaveLevel();
     void OnGameRestarted();
 
     // A message with an OK; `onOk` runs when it is closed.
     void ShowAlert(const std::string& text, std::function<void()> onOk);
     const std::string& LastAlertText() const { return lastAlert_; }
-    // Stores the record's colours, shuffled, as the attempt's colour order (the start popup's
-    // step, which the program and the test rig take before a level loads).
+    // Stores the record's colours, shuffled, as the attempt's colour order: the start popup's
+    // step and the next-level path's (tests that open this scene directly take it too).
     static void StoreShuffledColors(const LevelInfo& info);
-    // Opens this scene on the stored last played level (level 1 on a fresh install) once the
-    // services are up, its colour order stored first. The program's way in until the map exists.
-    static void OpenStoredLevelWhenReady();
 
     // Counts kept for the level's tools and tests.
     int unlockInputCalls = 0;
@@ -167,6 +189,7 @@ public:
     int continuePopups = 0;
     int gameContinued = 0;
     int gameRestarted = 0;
+    int livesTaken = 0;
     int levelsInitialized = 0;
     int levelStartedRaised = 0;
 
@@ -178,7 +201,6 @@ private:
     void PlaceLayout();
     void MeasureTile();
     void FadeIn(engine::GameObject* object, float seconds);
-    static void ReloadScene();
     bool LoadRecord(int levelNum);
 
     std::string lastAlert_;

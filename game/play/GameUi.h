@@ -1,22 +1,19 @@
 #pragma once
-// The score bar's holder. The least version records the totals it was told.
-
-#include <vector>
+// The HUD's holder of the score widget.
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/play/ScoreWidget.h"
 
 namespace Vorrendal {
 
-class ScoreWidget : public engine::Component {
-public:
-    void UpdateProgressBar(int score) { shownScores.push_back(score); }
-    std::vector<int> shownScores;
-};
-
 class GameUi : public engine::Component {
 public:
-    engine::Ref<ScoreWidget> scoreWidget;
+    engine::Ref<Vorrendal::ScoreWidget> scoreWidget;
+
+    void UpdateScore(int score) {
+        if (Vorrendal::ScoreWidget* widget = scoreWidget.Get()) widget->UpdateProgressBar(score);
+    }
 };
 
 }  // namespace Vorrendal

@@ -31,11 +31,13 @@
 #include "game/frame/SoundPlayer.h"
 #include "game/play/AnimationConstants.h"
 #include "game/play/ChargedShot.h"
+#include "game/play/EndGameBubbleSequence.h"
 #include "game/play/Chef.h"
 #include "game/play/GameScreen.h"
 #include "game/play/LevelGoal.h"
 #include "game/play/Orb.h"
 #include "game/play/Shooter.h"
+#include "game/play/StartGamePopup.h"
 #include "game/tutorials/TutorialManager.h"
 
 namespace Vorrendal {
@@ -720,12 +722,15 @@ void PlayerBubbles::OnGameContinued() {
 
 void PlayerBubbles::PlayEndGameSequence() {
     ++endGameSequences;
-    for (engine::Ref<Bubble>* slot : {&primaryBubble, &secondaryBubble, &tertiaryBubble}) {
-        ReturnToPool(slot->Get());
-        *slot = {};
-    }
-    currentBubble = {};
-    if (Vorrendal::GameScreen* screen = GameScreen.Get()) screen->StartRoutine(screen->OpenWinPopupAsync());
+    EndGameBubbleSequence::Start(*this);
+}
+
+std::vector<engine::Vec2> PlayerBubbles::generateEndPositionsForRemainingBubbles() const {
+    return EndGameBubbleSequence::Positions(NumBubblesLeft);
+}
+
+Bubble* PlayerBubbles::winCelebrationBubbleValidity(Bubble* bubble) {
+    return EndGameBubbleSequence::ValidBubble(*this, bubble);
 }
 
 void PlayerBubbles::FillChargedShot(float amount) {

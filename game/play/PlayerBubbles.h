@@ -116,8 +116,10 @@ public:
     void animateIfIGBEquipped(AnimationType animation);
     void OnGameEnded();
     void OnGameContinued();
-    // Decision of the least end: the queue goes back to its pools and the win notice follows.
+    // The leftover-shot bonus of a win with shots left; the win popup's wait starts with it.
     void PlayEndGameSequence();
+    std::vector<engine::Vec2> generateEndPositionsForRemainingBubbles() const;
+    Bubble* winCelebrationBubbleValidity(Bubble* bubble);
     void updateBubblesLeftText();
     void removeExtraBubble();
     void replaceLastBubble(Bubble* bubble);

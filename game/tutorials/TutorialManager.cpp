@@ -1,8 +1,11 @@
 #include "game/tutorials/TutorialManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "game/data/PPBoosterData.h"
 #include "game/frame/GameConfiguration.h"
 #include "game/play/GameScreen.h"
+#include "game/play/StartGamePopup.h"
 
 namespace Vorrendal {
 
@@ -18,6 +21,19 @@ void TutorialManager::InitializeInGame(int levelNumber) {
     // A tutorial reported as due would wait for a popup that does not exist yet.
     shouldShowTutorial = false;
     inGameTutorialType_ = EnTutIngameType::Generic;
+}
+
+void TutorialManager::InitializeStartGamePopup(int levelNumber, StartGamePopup* popup) {
+    popupScreen_ = GetGameObject()->GetWorld().FindObjectOfType<BaseScreen>();
+    startGamePopup_ = popup;
+    levelNumber_ = levelNumber;
+    kind_ = Kind::PreGame;
+}
+
+void TutorialManager::setupForPGBTutorial(PGBType type) {
+    PPBoosterData::setPGBUnlocked(type);
+    pgbTutorialType_ = type;
+    showTutorial();
 }
 
 bool TutorialManager::isPreGameTutorialLevel() const {

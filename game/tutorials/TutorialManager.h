@@ -7,10 +7,13 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/play/PGBType.h"
 
 namespace Vorrendal {
 
+class BaseScreen;
 class GameScreen;
+class StartGamePopup;
 struct GameConfiguration;
 
 enum class EnTutIngameType : int32_t { IGB = 0, SB = 1, Generic = 2 };
@@ -28,6 +31,12 @@ public:
     Kind CurrentKind() const { return kind_; }
 
     void InitializeInGame(int levelNumber);
+    // The pre-game kind: the start popup about to show `levelNumber`, on the scene's screen.
+    void InitializeStartGamePopup(int levelNumber, StartGamePopup* popup);
+    // Stores the booster as unlocked, remembers it and shows its tutorial.
+    void setupForPGBTutorial(PGBType type);
+    PGBType PGBTutorialType() const { return pgbTutorialType_; }
+    StartGamePopup* StartPopup() const { return startGamePopup_.Get(); }
     // True on the teaching levels of the three pre-game boosters.
     bool isPreGameTutorialLevel() const;
     void showTutorial();
@@ -36,6 +45,9 @@ private:
     const GameConfiguration& Config() const;
 
     engine::Ref<GameScreen> screen_;
+    engine::Ref<BaseScreen> popupScreen_;
+    engine::Ref<StartGamePopup> startGamePopup_;
+    PGBType pgbTutorialType_ = PGBType::ExtraBubbles;
     int levelNumber_ = 0;
     Kind kind_ = Kind::InGame;
     EnTutIngameType inGameTutorialType_ = EnTutIngameType::Generic;

@@ -67,15 +67,15 @@ Vorrendal::GameScreen* GreedyPlayer::Screen() {
     return world ? world->FindObjectOfType<Vorrendal::GameScreen>() : nullptr;
 }
 
-std::optional<GreedyPlayer::Choice> GreedyPlayer::Choose() const {
+std::vector<GreedyPlayer::Choice> GreedyPlayer::Candidates() const {
+    std::vector<Choice> out;
     Vorrendal::GameScreen* screen = Screen();
-    if (!screen || !screen->Shooter || !screen->PlayerBubbles || !screen->level) return std::nullopt;
+    if (!screen || !screen->Shooter || !screen->PlayerBubbles || !screen->level) return out;
     const Vorrendal::Shooter& shooter = *screen->Shooter;
     const auto* shot = dynamic_cast<const ColorBubble*>(screen->PlayerBubbles->primaryBubble.Get());
     const engine::Camera* camera = engine::Camera::Main();
-    if (!shot || !camera) return std::nullopt;
+    if (!shot || !camera) return out;
     const engine::Vec3 launcher = shooter.LauncherPoint();
-    std::optional<Choice> best;
     for (float angle = kFirstAngle; angle <= kLastAngle; angle += kAngleStep) {
         const float radians = angle * 3.14159265f / 180;
         const engine::Vec3 aim{launcher.x + std::cos(radians) * kAimReach, launcher.y + std::sin(radians) * kAimReach,
@@ -84,12 +84,19 @@ std::optional<GreedyPlayer::Choice> GreedyPlayer::Choose() const {
         const engine::Vec2 point{onScreen.x, onScreen.y};
         const auto prediction = shooter.PredictAim(point);
         if (!prediction || !prediction->cell) continue;
-        Choice choice{point, prediction->cell->Row, prediction->cell->Column,
-                      GroupAt(*screen->level, prediction->cell->Row, prediction->cell->Column, shot->Type)};
+        out.push_back({point, prediction->cell->Row, prediction->cell->Column,
+                       GroupAt(*screen->level, prediction->cell->Row, prediction->cell->Column, shot->Type),
+                       static_cast<int>(prediction->path.size()) - 2});
+    }
+    return out;
+}
+
+std::optional<GreedyPlayer::Choice> GreedyPlayer::Choose() const {
+    std::optional<Choice> best;
+    for (const Choice& choice : Candidates())
         // The largest group; among equals the higher cell, whose pop can drop more below it.
         if (!best || choice.group > best->group || (choice.group == best->group && choice.row < best->row))
             best = choice;
-    }
     return best;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "tests/support/TestRig.h"
@@ -33,6 +34,7 @@ public:
         int row = -1;
         int column = -1;
         int group = 0;  // the shot's colour group if it settles there, the shot included
+        int bounces = 0;  // wall points on the path
     };
 
     explicit GreedyPlayer(TestRig& rig) : rig_(rig) {}
@@ -41,6 +43,8 @@ public:
     static Vorrendal::GameScreen* Screen();
     // The best aim point for the launcher's current colour, if any point leads anywhere.
     std::optional<Choice> Choose() const;
+    // Every aim point of the fan that leads to a cell, in fan order.
+    std::vector<Choice> Candidates() const;
     // Plays the loaded level to its end, shooting each time a shot is possible.
     Outcome Play(double maxSeconds = 900);
 

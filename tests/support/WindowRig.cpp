@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +15,7 @@
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlRenderBackend.h"
+#include "engine/render/Sprites.h"
 #include "engine/ui/UiSystem.h"
 
 namespace testing_support {
@@ -289,6 +291,19 @@ std::string WindowRig::Show(engine::Rgba8 c) {
     s += ",";
     s += std::to_string(c.b);
     return s;
+}
+
+engine::Rgba8 WindowRig::SlicedMiddle(std::string_view sprite) {
+    const engine::Image& image = engine::Sprites::Get(sprite).image;
+    return image.At(image.Width() / 2, image.Height() * 7 / 12);
+}
+
+void WindowRig::ExpectColours(const engine::Image& frame, std::initializer_list<ColourProbe> probes) {
+    for (const ColourProbe& p : probes) {
+        const engine::Rgba8 seen = PixelAt(frame, p.at);
+        EXPECT_LE(ColourDistance(seen, p.want), p.tolerance) << p.what << " shows " << Show(seen) << ", wants "
+                                                             << Show(p.want);
+    }
 }
 
 }  // namespace testing_support

@@ -6,6 +6,7 @@
 // Opened links are recorded, never handed to the system: a test must not start a browser.
 
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,6 +56,19 @@ public:
     static int ColourDistance(engine::Rgba8 a, engine::Rgba8 b);
     static size_t DistinctColours(const engine::Image& frame, int step);
     static std::string Show(engine::Rgba8 c);
+
+    // A painted sprite's own colour where a sliced draw stretches it: the middle cell, below the
+    // highlight its upper half carries.
+    static engine::Rgba8 SlicedMiddle(std::string_view sprite);
+    // A point of a captured frame that should show a colour, within a tolerance (ColourDistance).
+    struct ColourProbe {
+        const char* what;
+        engine::Vec2 at;  // logical screen
+        engine::Rgba8 want;
+        int tolerance;
+    };
+    // One failed expectation for every probe whose pixel is off, naming what it shows.
+    static void ExpectColours(const engine::Image& frame, std::initializer_list<ColourProbe> probes);
 
 protected:
     void DeliverInput(uint64_t frame) override;

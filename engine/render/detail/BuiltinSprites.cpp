@@ -96,6 +96,16 @@ Image Panel(Color base, int size, float radius) {
 }
 
 void Bubbles(const RegisterSprite& add) {
+    // The aim ghost: a light, see-through disc with a solid rim, tinted with the colour in play.
+    add("bubble/Ghost",
+        [] {
+            Image image = Blank(kBubbleSize);
+            const Vec2 m = Mid(kBubbleSize);
+            Circle(image, m, kBubbleSize * 0.45f, {1, 1, 1, 0.6f});
+            Ring(image, m, kBubbleSize * 0.45f, 8, kWhite);
+            return image;
+        },
+        {});
     for (const NamedColor& c : kBubbleColors) {
         add(std::string("bubble/") + c.name, [col = c.color] { return Sphere(col); }, {});
         // The chameleon shows its current colour under a scaly pattern and an eye.

@@ -13,8 +13,9 @@ struct Names {
     uint64_t next = 0;
 };
 
+// Never destroyed, like the sprite registry: texts destroyed during static teardown come here.
 Names& N() {
-    static Names names;
+    static Names& names = *new Names;
     return names;
 }
 

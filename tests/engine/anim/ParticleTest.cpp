@@ -143,6 +143,45 @@ TEST_F(ParticleTest, StopLetsParticlesLiveOnWhileClearRemovesThemWithChildrenOrN
     }
 }
 
+// Pooled effects are hidden when done (or mid-cycle) and shown again for their next use.
+TEST_F(ParticleTest, ShownAgainASystemThatPlaysOnActivationStartsAfresh) {
+    struct Case {
+        const char* what;
+        bool playOnActivation;
+        bool looping;
+        float duration;
+        int framesBeforeHiding;
+        int countWhenShown;
+        bool restarted;
+    };
+    const Case cases[] = {
+        {"hidden mid-cycle", true, true, 5, 30, 10, true},
+        {"hidden after its one-shot cycle ended", true, false, 0.2f, 30, 10, true},
+        {"hidden in its first frame", true, true, 5, 1, 10, true},
+        {"not played on activation: left as it was", false, true, 5, 30, 10, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ParticleSystem* p = MakeSystem();
+        p->playOnActivation = c.playOnActivation;
+        p->looping = c.looping;
+        p->duration = c.duration;
+        if (!c.playOnActivation) p->Play(false);
+        rig.Step(c.framesBeforeHiding);
+        ASSERT_EQ(p->ParticleCount(), 10);
+        p->GetGameObject()->SetActive(false);
+        rig.Step(3);
+        p->GetGameObject()->SetActive(true);
+        rig.Step(1);
+        EXPECT_EQ(p->ParticleCount(), c.countWhenShown);
+        EXPECT_TRUE(p->IsPlaying());
+        EXPECT_EQ(p->Time() < 0.1f, c.restarted);
+        EXPECT_EQ(p->Particles().front().remainingLifetime > 9.9f, c.restarted) << "old particles are cleared";
+        p->GetGameObject()->GetWorld().Destroy(p->GetGameObject());
+        rig.Step(1);
+    }
+}
+
 TEST_F(ParticleTest, WorldSpaceParticlesStayWhereTheyWereBornWhenTheEmitterMoves) {
     ParticleSystem* local = MakeSystem("Local");
     ParticleSystem* world = MakeSystem("World");

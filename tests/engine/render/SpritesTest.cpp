@@ -21,7 +21,7 @@ std::vector<std::string> ListedNames() {
     const auto family = [&](const std::string& prefix, std::initializer_list<const char*> values) {
         for (const char* v : values) names.push_back(prefix + v);
     };
-    family("bubble/", {"Red", "Green", "Blue", "Purple", "Yellow"});
+    family("bubble/", {"Red", "Green", "Blue", "Purple", "Yellow", "Ghost"});
     family("cover/", {"Ice", "Cloud"});
     family("blocker/", {"IronBubble", "SpiderWeb", "Chameleon", "FlyingBubble"});
     family("blocker/Chameleon/", {"Red", "Green", "Blue", "Purple", "Yellow"});

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/render/DrawList.h"
@@ -18,6 +20,9 @@ namespace {
 using engine::GameObject;
 using engine::Vec2;
 using namespace engine::ui;
+
+// Made before main, so it is destroyed after any function-local static first used later on.
+std::unique_ptr<engine::World> gLeftAtExit;
 
 class TextTest : public ::testing::Test {
 public:
@@ -138,6 +143,22 @@ TEST_F(TextTest, SpriteNamesOfDestroyedTextsAreReused) {
     EXPECT_TRUE(engine::Sprites::Get(first).image.Empty()) << "its pixels are let go";
     GameObject* again = ui_tree::Box(rig.World(), canvas, "again", 0, 0, 100, 50, false);
     EXPECT_EQ(again->AddComponent<Text>()->SpriteName(), first);
+}
+
+// A scene still alive when the process ends (a global, a leaked singleton's children) lets its
+// texts go during static teardown, after statics first used at run time are gone.
+TEST(TextTeardownTest, ATextDestroyedAtExitReleasesItsSpriteSafely) {
+    EXPECT_EXIT(
+        {
+            gLeftAtExit = std::make_unique<engine::World>();
+            GameObject* canvas = ui_tree::Canvas(*gLeftAtExit);
+            GameObject* label = ui_tree::Box(*gLeftAtExit, canvas, "label", 0, 0, 300, 80, false);
+            label->AddComponent<Text>()->SetText("still here");
+            engine::DrawList list;
+            UiSystem::Draw(*gLeftAtExit, list);  // gives the text its pixels
+            std::exit(list.QuadCount() == 1 ? 0 : 2);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

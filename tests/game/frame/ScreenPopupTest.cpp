@@ -120,8 +120,15 @@ TEST_F(ScreenFixture, OneTemplateMayBeOpenTwice) {
 }
 
 TEST_F(ScreenFixture, APopupClosedByItsOwnConfigureIsNeverPushed) {
-    screen->OpenPopup<ProbePopup>(kProbe, [](ProbePopup& p) { p.Close(); });
+    int configured = 0;
+    bool closed = false;
+    screen->OpenPopup<ProbePopup>(kProbe, [&](ProbePopup& p) {
+        ++configured;
+        p.Close(closed);
+    });
     rig.Step(2);
+    EXPECT_EQ(configured, 1);
+    EXPECT_TRUE(closed) << "nothing is open yet, so its own close goes through";
     EXPECT_TRUE(Stack().empty());
     EXPECT_FALSE(Panel()->ActiveSelf());
     EXPECT_EQ(World().FindObjectOfType<ProbePopup>(), nullptr);

@@ -5,12 +5,17 @@
 
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/core/Templates.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/RectTransform.h"
 #include "game/board/Bubble.h"
 #include "game/board/ColorBubble.h"
+#include "game/board/GameLogic.h"
+#include "game/frame/EventManager.h"
+#include "game/play/GameScroll.h"
+#include "game/play/IGBBubble.h"
 #include "game/play/PausePopup.h"
 #include "game/play/PredictionBubble.h"
 #include "tests/game/play/LevelScreenFixture.h"
@@ -321,6 +326,143 @@ TEST_F(Aim, TheGhostInTheSceneTakesTheLoadedBubblesTint) {
     const auto* sprite = Ghost()->GetComponent<engine::SpriteRenderer>();
     EXPECT_EQ(sprite->GetColor(), PredictionBubble::TintFor(queue->currentBubble->GetGameObject()));
     Release(AimPoint(90));
+}
+
+// Rows 0 to 2 full; row 3 holds only the two cells under (2, 5), straight above the launcher.
+constexpr const char* kHangingPair = R"(
+R G B R G B R G B R G
+ G B R G B R G B R G
+B R G B R G B R G B R
+ . . . . R G . . . .
+)";
+
+// Lowers the grid until row 3 hangs just inside the lowest third of the view, where the walk
+// passes through bubbles, while row 2 stays above it. A straight shot up then meets (2, 5) from
+// below with both cells under it taken: no landing cell.
+class AimIntoTheLowestThird : public Aim {
+protected:
+    void LowerRowThreeIntoTheLowestThird() {
+        const float third =
+            shooter->ScreenToWorld({0, static_cast<float>(engine::Screen::Height()) / 3.0f}).y;
+        const float row3 = level().GetTile(3, 4)->GetGameObject()->Position().y;
+        engine::GameObject* grid = screen->GameScroll->bubbleGrid.Get();
+        const float drop = third - 0.2f - row3;
+        grid->SetPosition(grid->Position() + engine::Vec3{0, drop, 0});
+        ASSERT_FALSE(level().GetTile(3, 4)->isPresentInGrid());
+        ASSERT_TRUE(level().GetTile(2, 5)->isPresentInGrid());
+    }
+    Bubble* Above() { return level().GetTile(2, 5); }
+};
+
+TEST_F(AimIntoTheLowestThird, WithNoEarlierCellTheAimLogsNowhereToGoAndMovesNoGhost) {
+    OpenAndPlay({PictureLevel::Of(kHangingPair)});
+    LowerRowThreeIntoTheLowestThird();
+    const engine::Vec3 ghostBefore = Ghost()->Position();
+    rig.ClearLogs();
+    PressAndHold(AimPoint(90));
+    ASSERT_FALSE(shooter->lineHidden);
+    EXPECT_EQ(rig.CountLogs(engine::LogLevel::Info, "Nowhere to go ("), 1);
+    // The path keeps only what came before the contact: the launcher.
+    ASSERT_EQ(shooter->listLinePoints.size(), 1u);
+    EXPECT_NEAR(shooter->listLinePoints[0].y, Launcher().y, 1e-4f);
+    EXPECT_FALSE(shooter->predictionEmptyTile);
+    EXPECT_FALSE(shooter->previousPredictionEmptyTile);
+    ASSERT_EQ(shooter->collidedBubbles.size(), 1u);
+    EXPECT_EQ(shooter->collidedBubbles[0].Get(), Above());
+    EXPECT_EQ(Ghost()->Position(), ghostBefore);
+    // Holding still casts nothing new: one line per walk.
+    rig.Step(5);
+    EXPECT_EQ(rig.CountLogs(engine::LogLevel::Info, "Nowhere to go ("), 1);
+}
+
+TEST_F(AimIntoTheLowestThird, AnAimWithNoCellFallsBackToTheLastCellPredicted) {
+    OpenAndPlay({PictureLevel::Of(kHangingPair)});
+    LowerRowThreeIntoTheLowestThird();
+    // First a shot that finds a cell: under row 2, right of the hanging pair.
+    const engine::Vec2 side = AimPoint(62);
+    PressAndHold(side);
+    ASSERT_TRUE(shooter->predictionEmptyTile);
+    const LevelUtils::EmptyTileInfo cell = *shooter->predictionEmptyTile;
+    ASSERT_EQ(cell.Row, 3);
+    ASSERT_GT(cell.Column, 5);
+    ASSERT_EQ(shooter->collidedBubbles.size(), 1u);
+    const engine::Ref<Bubble> touched = shooter->collidedBubbles[0];
+    const engine::Vec3 ghost = Ghost()->Position();
+
+    // Then, in the same press, straight up into (2, 5): the earlier cell and bubble stand in.
+    rig.ClearLogs();
+    rig.Script().Move(rig.NextFrame(), AimPoint(90));
+    rig.Step();
+    EXPECT_EQ(rig.CountLogs(engine::LogLevel::Info, "Nowhere to go"), 0);
+    ASSERT_TRUE(shooter->predictionEmptyTile);
+    EXPECT_EQ(shooter->predictionEmptyTile->Row, cell.Row);
+    EXPECT_EQ(shooter->predictionEmptyTile->Column, cell.Column);
+    ASSERT_EQ(shooter->collidedBubbles.size(), 1u);
+    EXPECT_EQ(shooter->collidedBubbles[0], touched);
+    ASSERT_EQ(shooter->listLinePoints.size(), 2u);
+    EXPECT_NEAR(shooter->listLinePoints[1].x, cell.Position.x, 1e-4f) << "the path ends on the earlier cell";
+    EXPECT_NEAR(shooter->listLinePoints[1].y, cell.Position.y, 1e-4f);
+    EXPECT_TRUE(Ghost()->ActiveSelf());
+    EXPECT_EQ(Ghost()->Position(), ghost);
+
+    Release(AimPoint(90));
+    Bubble* shot = queue->LastShotBubble.Get();
+    ASSERT_NE(shot, nullptr);
+    ASSERT_TRUE(UntilTurnDone());
+    EXPECT_EQ(shot->Row, cell.Row) << "settles in the cell the ghost showed";
+    EXPECT_EQ(shot->Column, cell.Column);
+}
+
+class AimWithTheHook : public Aim {
+protected:
+    void LoadHook() {
+        EventManager::RaiseEvent(EIGBStatusEvent(EnumIGBEventType::activated, IGBBubbleType::Hook));
+        screen->ApplyBooster(IGBBubbleType::Hook);
+        ASSERT_EQ(queue->inGameBoosterType, IGBBubbleType::Hook);
+    }
+};
+
+TEST_F(AimWithTheHook, TheLineShowsWithoutAGhostAndWithoutATargetTheReleaseShootsNothing) {
+    OpenAndPlay({PictureLevel::Of(kFullBoard)});
+    LoadHook();
+    const int shots = queue->NumBubblesLeft;
+    const engine::Ref<Bubble> loaded = queue->currentBubble;
+    PressAndHold(AimPoint(90));
+    EXPECT_FALSE(shooter->lineHidden);
+    EXPECT_FALSE(Ghost()->ActiveSelf()) << "the hook shows no ghost";
+    EXPECT_FALSE(shooter->predictedHookBubble);
+    Release(AimPoint(90));
+    rig.Step(30);
+    EXPECT_EQ(queue->NumBubblesLeft, shots);
+    EXPECT_EQ(queue->currentBubble, loaded) << "still loaded, not fired";
+    EXPECT_EQ(queue->inGameBoosterType, IGBBubbleType::Hook);
+    EXPECT_FALSE(logic->currentTurnActive);
+    EXPECT_TRUE(shooter->lineHidden);
+}
+
+TEST_F(AimWithTheHook, AHookedBubbleIsPulledIntoTheLauncherAsOneMoreShot) {
+    OpenAndPlay({PictureLevel::Of(kFullBoard)});
+    LoadHook();
+    const int shots = queue->NumBubblesLeft;
+    // What the hook's cast would find: a bubble of the lowest row.
+    const engine::Ref<Bubble> target(level().GetTile(2, 5));
+    ASSERT_TRUE(target);
+    shooter->predictedHookBubble = target;
+    Click(AimPoint(90));
+    EXPECT_EQ(queue->hookedBubble, target);
+    ASSERT_TRUE(rig.StepUntil([&] { return queue->currentBubble == target && !queue->spawningNextBubbles; }, 600))
+        << "the hooked bubble is loaded in place of the booster";
+    EXPECT_EQ(queue->primaryBubble, target);
+    EXPECT_EQ(queue->NumBubblesLeft, shots + 1) << "the booster is not counted; the hooked bubble is";
+    EXPECT_EQ(queue->BubblesLeftText(), std::to_string(shots + 1));
+    EXPECT_EQ(level().GetTile(2, 5), nullptr) << "its cell on the board is empty";
+    ASSERT_TRUE(UntilPlayable());
+    EXPECT_FALSE(queue->IsIGBActive);
+    // And it shoots like any bubble in play.
+    Click(AimPoint(80));
+    EXPECT_EQ(queue->LastShotBubble, target);
+    EXPECT_EQ(queue->NumBubblesLeft, shots);
+    ASSERT_TRUE(UntilTurnDone());
 }
 
 }  // namespace

@@ -44,6 +44,10 @@ protected:
     // Writes chapter 1 and opens the scene on `number`, its colour order stored first.
     void Open(const std::vector<testing_support::PictureLevel>& levels, int number = 1) {
         content.WriteChapter(1, testing_support::PictureChapterJson(levels));
+        OpenWritten(number);
+    }
+    // Opens the scene on `number` of the chapter file already in the content folder.
+    void OpenWritten(int number) {
         // Content changed: nothing loaded before may be reused.
         Vorrendal::ChapterAssetsManager::UnloadAll();
         Vorrendal::ChapterAssetsManager* chapters = Vorrendal::ChapterAssetsManager::Instance();

@@ -13,6 +13,7 @@
 #include "game/board/Sidewalls.h"
 #include "game/board/TopBound.h"
 #include "game/frame/AlertPopup.h"
+#include "game/play/ContinuePopup.h"
 #include "game/play/FirstAttemptPopup.h"
 #include "game/play/GameScroll.h"
 #include "game/play/LevelObjectivePopup.h"
@@ -204,7 +205,7 @@ TEST_F(LevelScreen, ABrokenChapterFileOpensTheAlertAndBuildsNoBoard) {
     rig.Step(60);  // nothing else runs, nothing crashes
 }
 
-TEST_F(LevelScreen, AFixtureLevelIsLostByRunningOutOfShotsUpToTheLossNotice) {
+TEST_F(LevelScreen, AFixtureLevelIsLostByRunningOutOfShotsUpToTheContinueOffer) {
     PictureLevel two = PictureLevel::Of(R"(
 R R R R R R R R R R R
  R R R R R R R R R R
@@ -223,8 +224,7 @@ R R R R R R R R R R R
     EXPECT_FALSE(queue->primaryBubble);
     EXPECT_TRUE(logic->gameHasEnded);
     EXPECT_EQ(screen->continuePopups, 1);
-    ASSERT_TRUE(rig.StepUntil([&] { return dynamic_cast<AlertPopup*>(screen->TopPopup()) != nullptr; }, 300));
-    EXPECT_EQ(screen->LastAlertText(), "Out of bubbles!");
+    ASSERT_TRUE(rig.StepUntil([&] { return dynamic_cast<ContinuePopup*>(screen->TopPopup()) != nullptr; }, 300));
     EXPECT_FALSE(screen->CanPlayerShoot());
 }
 

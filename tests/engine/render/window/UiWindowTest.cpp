@@ -7,7 +7,6 @@
 #include <algorithm>
 
 #include "engine/render/Camera.h"
-#include "engine/render/Sprites.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -26,13 +25,6 @@ const engine::Color kBackground{0.10f, 0.12f, 0.22f, 1};
 
 int Distance(Rgba8 a, Rgba8 b) { return WindowRig::ColourDistance(a, b); }
 std::string Show(Rgba8 c) { return WindowRig::Show(c); }
-
-// A painted sprite's own colour where a sliced draw stretches it: the middle cell, below the
-// highlight its upper half carries.
-Rgba8 SlicedMiddle(const char* sprite) {
-    const engine::Image& image = engine::Sprites::Get(sprite).image;
-    return image.At(image.Width() / 2, image.Height() * 7 / 12);
-}
 
 // A rect centred in its parent, moved by `offset`, in canvas units (logical pixels at 1080 x 1920).
 GameObject* Box(engine::World& world, const char* name, GameObject* parent, Vec2 offset, Vec2 size) {
@@ -97,31 +89,21 @@ TEST(UiWindowTest, APanelWithTextAndAButtonDrawInTheirColoursAndTheButtonTakesAC
     EXPECT_GT(WindowRig::DistinctColours(*frame, 5), 20u) << "the frame is (nearly) one colour";
 
     const Rgba8 background = Rgba8::From(kBackground);
-    const Rgba8 panel = SlicedMiddle("ui/panel");
-    const Rgba8 green = SlicedMiddle("ui/button/green");
+    const Rgba8 panel = WindowRig::SlicedMiddle("ui/panel");
+    const Rgba8 green = WindowRig::SlicedMiddle("ui/button/green");
     // What a player would call them, so a painter gone wrong is not simply copied.
     ASSERT_GT(std::min({panel.r, panel.g, panel.b}), 180) << "the panel is light: " << Show(panel);
     ASSERT_GT(green.g, std::max(green.r, green.b) + 60) << "the button is green: " << Show(green);
 
-    struct Probe {
-        const char* what;
-        Vec2 at;  // logical screen
-        Rgba8 want;
-        int tolerance;
-    };
-    const Probe probes[] = {
-        {"panel, below the text", {540, 1040}, panel, 12},
-        {"panel, left of the text", {130, 1270}, panel, 12},
-        {"button, lower middle", {540, 530}, green, 12},
-        {"button, left of the middle", {340, 530}, green, 12},
-        {"background below the button", {540, 200}, background, 3},
-        {"background beside the panel", {60, 1200}, background, 3},
-        {"background between panel and button", {540, 800}, background, 3},
-    };
-    for (const Probe& p : probes) {
-        const Rgba8 seen = WindowRig::PixelAt(*frame, p.at);
-        EXPECT_LE(Distance(seen, p.want), p.tolerance) << p.what << " shows " << Show(seen) << ", wants " << Show(p.want);
-    }
+    WindowRig::ExpectColours(*frame, {
+                                         {"panel, below the text", {540, 1040}, panel, 12},
+                                         {"panel, left of the text", {130, 1270}, panel, 12},
+                                         {"button, lower middle", {540, 530}, green, 12},
+                                         {"button, left of the middle", {340, 530}, green, 12},
+                                         {"background below the button", {540, 200}, background, 3},
+                                         {"background beside the panel", {60, 1200}, background, 3},
+                                         {"background between panel and button", {540, 800}, background, 3},
+                                     });
 
     // Ink of the text on both of its lines: dark pixels in the upper and the lower half of its box.
     const auto inkIn = [&](float bottom, float top) {

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/render/Sprites.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -31,27 +30,6 @@ const engine::Color kBackground{0.20f, 0.60f, 0.90f, 1};
 Rgba8 Scaled(Rgba8 c, float k) {
     auto f = [k](uint8_t v) { return static_cast<uint8_t>(std::lround(v * k)); };
     return {f(c.r), f(c.g), f(c.b), 255};
-}
-
-// A painted sprite's own colour where a sliced draw stretches it: its middle, below the highlight.
-Rgba8 SlicedMiddle(const char* sprite) {
-    const engine::Image& image = engine::Sprites::Get(sprite).image;
-    return image.At(image.Width() / 2, image.Height() * 7 / 12);
-}
-
-struct Probe {
-    const char* what;
-    Vec2 at;  // logical screen
-    Rgba8 want;
-    int tolerance;
-};
-
-void ExpectColours(const engine::Image& frame, std::initializer_list<Probe> probes) {
-    for (const Probe& p : probes) {
-        const Rgba8 seen = WindowRig::PixelAt(frame, p.at);
-        EXPECT_LE(WindowRig::ColourDistance(seen, p.want), p.tolerance)
-            << p.what << " shows " << WindowRig::Show(seen) << ", wants " << WindowRig::Show(p.want);
-    }
 }
 
 TEST(PopupWindowTest, TheAlertOpensOverADimmedScreenAndClosesOnOk) {
@@ -96,20 +74,21 @@ TEST(PopupWindowTest, TheAlertOpensOverADimmedScreenAndClosesOnOk) {
 
     const Rgba8 blue = Rgba8::From(kBackground);
     const Rgba8 dimmed = Scaled(blue, 0.25f);
-    const Rgba8 panel = SlicedMiddle("ui/panel");
-    const Rgba8 green = SlicedMiddle("ui/button/green");
+    const Rgba8 panel = WindowRig::SlicedMiddle("ui/panel");
+    const Rgba8 green = WindowRig::SlicedMiddle("ui/button/green");
     ASSERT_GT(std::min({panel.r, panel.g, panel.b}), 180) << "the panel is light: " << WindowRig::Show(panel);
     ASSERT_GT(green.g, std::max(green.r, green.b) + 60) << "the button is green: " << WindowRig::Show(green);
     // The alert's frame spans x 110..970, y 650..1270; its OK button x 360..720, y 715..845.
-    ExpectColours(*opened, {
-                               {"background below the popup", {540, 100}, dimmed, 6},
-                               {"background above the popup", {540, 1700}, dimmed, 6},
-                               {"background beside the popup", {50, 960}, dimmed, 6},
-                               {"the frame, left of the OK button", {250, 780}, panel, 12},
-                               {"the frame, below the message", {540, 900}, panel, 12},
-                               {"the OK button, left of its caption", {400, 760}, green, 12},
-                           });
-    EXPECT_GT(WindowRig::ColourDistance(WindowRig::PixelAt(*opened, {540, 300}), SlicedMiddle("ui/button/blue")), 40)
+    WindowRig::ExpectColours(*opened, {
+                                          {"background below the popup", {540, 100}, dimmed, 6},
+                                          {"background above the popup", {540, 1700}, dimmed, 6},
+                                          {"background beside the popup", {50, 960}, dimmed, 6},
+                                          {"the frame, left of the OK button", {250, 780}, panel, 12},
+                                          {"the frame, below the message", {540, 900}, panel, 12},
+                                          {"the OK button, left of its caption", {400, 760}, green, 12},
+                                      });
+    const Rgba8 screenButton = WindowRig::PixelAt(*opened, {540, 300});
+    EXPECT_GT(WindowRig::ColourDistance(screenButton, WindowRig::SlicedMiddle("ui/button/blue")), 40)
         << "the screen's own button is dimmed too";
 
     const engine::Ref<GameObject> popupObject(alert->GetGameObject());
@@ -121,12 +100,12 @@ TEST(PopupWindowTest, TheAlertOpensOverADimmedScreenAndClosesOnOk) {
     EXPECT_FALSE(rig.SavePng("popup_closed_" + rig.DriverName()).empty());
     const std::optional<engine::Image> closed = rig.CaptureFrame();
     ASSERT_TRUE(closed);
-    ExpectColours(*closed, {
-                               {"background below", {540, 100}, blue, 3},
-                               {"background where the frame was", {250, 780}, blue, 3},
-                               {"background where the message was", {540, 1050}, blue, 3},
-                               {"background above", {540, 1700}, blue, 3},
-                           });
+    WindowRig::ExpectColours(*closed, {
+                                          {"background below", {540, 100}, blue, 3},
+                                          {"background where the frame was", {250, 780}, blue, 3},
+                                          {"background where the message was", {540, 1050}, blue, 3},
+                                          {"background above", {540, 1700}, blue, 3},
+                                      });
     EXPECT_FALSE(screen->Panel()->ActiveSelf());
 }
 

@@ -1,0 +1,49 @@
+#include "game/play/EndGamePopup.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/storage/PrefsStore.h"
+#include "game/board/GameLogic.h"
+#include "game/frame/ScreenTransition.h"
+#include "game/frame/SoundSystem.h"
+#include "game/play/EndLevelLinks.h"
+#include "game/play/GameScreen.h"
+
+namespace Vorrendal {
+
+void EndGamePopup::Equip(EndGamePopup* popup) {
+    engine::GameObject* root = popup->GetGameObject();
+    auto* change = root->AddComponent<ScreenTransition>();
+    change->Scene = ScreenTransition::kMapSceneName;
+    popup->transition = change;
+    auto* source = root->AddComponent<engine::AudioSource>();
+    source->SetClip(kOpenSound);
+    popup->audioSource = source;
+}
+
+void EndGamePopup::OnStarted() {
+    Popup::OnStarted();
+    if (engine::PrefsStore::Current().GetInt(SoundSystem::kSoundEnabledKey, 0) == 1)
+        if (engine::AudioSource* source = audioSource.Get()) source->Play();
+}
+
+void EndGamePopup::OnCloseButtonPressed() {
+    if (closing()) return;
+    SetClosingFlag();
+    if (ScreenTransition* change = transition.Get()) change->PerformTransition();
+}
+
+void EndGamePopup::OnReplayButtonPressed() {
+    if (closing()) return;
+    auto* screen = dynamic_cast<GameScreen*>(ParentScreen.Get());
+    if (!screen) return;
+    if (EndLevelLinks::LivesCount() < 1) {
+        screen->OpenPopup<Popup>(kBuyLivesPopup, {}, true);
+        return;
+    }
+    if (screen->GameLogic) screen->GameLogic->RestartGame();
+    screen->CloseTopCanvas();
+    Close();
+}
+
+}  // namespace Vorrendal

@@ -1,0 +1,129 @@
+#include "game/play/ScoreWidget.h"
+
+#include <string>
+
+#include "engine/anim/ParticleSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/tween/Sequence.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/frame/SoundPlayer.h"
+
+namespace Vorrendal {
+
+void ScoreStarWidget::OnCreated() {
+    if (!Image) Image = GetComponent<engine::ui::Image>();
+    Deactivate();
+}
+
+void ScoreStarWidget::Activate() {
+    if (engine::ui::Image* image = Image.Get()) image->SetSprite(OnSprite);
+}
+
+void ScoreStarWidget::Deactivate() {
+    if (engine::ui::Image* image = Image.Get()) image->SetSprite(OffSprite);
+}
+
+int ScoreWidget::GetProgressValue(int value) const {
+    if (star3 <= 0) return 0;
+    return static_cast<int>(static_cast<int64_t>(value) * 100 / star3);
+}
+
+void ScoreWidget::Fill(int score1, int score2, int score3) {
+    if (engine::ui::Image* bar = progressBarImage.Get()) bar->SetFillAmount(0);
+    star1 = score1;
+    star2 = score2;
+    star3 = score3;
+    for (const auto& marker : {star1Image, star2Image, star3Image})
+        if (ScoreStarWidget* m = marker.Get()) m->Deactivate();
+    UpdateProgressBar(0);
+    star1Achieved = star2Achieved = star3Achieved = false;
+    for (const auto& sprite : {animSprite1, animSprite2, animSprite3})
+        if (engine::GameObject* s = sprite.Get()) {
+            engine::Tween::KillTweensOf(s);
+            s->SetActive(false);
+            s->SetPosition({0, 0, 90});
+        }
+    com1 = com2 = false;
+}
+
+void ScoreWidget::UpdateProgressBar(int score) {
+    shownScores.push_back(score);
+    if (engine::ui::Text* text = scoreText.Get()) text->SetText(std::to_string(score));
+    if (engine::ui::Image* bar = progressBarImage.Get())
+        bar->SetFillAmount(static_cast<float>(GetProgressValue(score)) / 100.0f);
+    // A widget never filled has no thresholds to celebrate.
+    if (star3 <= 0) {
+        PlaceMarkers();
+        return;
+    }
+    if (score >= star1 && !star1Achieved) {
+        FlyIn(1, 0);
+        star1Achieved = true;
+    }
+    if (score >= star2 && !star2Achieved) {
+        FlyIn(2, com1 ? 0.0f : 1.0f);
+        star2Achieved = true;
+    }
+    if (score >= star3 && !star3Achieved) {
+        FlyIn(3, !com1 ? 2.0f : !com2 ? 1.0f : 0.0f);
+        star3Achieved = true;
+    }
+    PlaceMarkers();
+}
+
+void ScoreWidget::FlyIn(int k, float delay) {
+    flyInDelays.push_back(delay);
+    const engine::Ref<engine::GameObject> sprites[] = {animSprite1, animSprite2, animSprite3};
+    const engine::Ref<ScoreStarWidget> markers[] = {star1Image, star2Image, star3Image};
+    const engine::Ref<engine::ParticleSystem> particles[] = {star1Particles, star2Particles, star3Particles};
+    if (engine::ParticleSystem* p = particles[k - 1].Get()) p->Play();
+    SoundPlayer::PlaySoundFx("StarProgressBar", 1.0f);
+    engine::GameObject* sprite = sprites[k - 1].Get();
+    const ScoreStarWidget* marker = markers[k - 1].Get();
+    if (!sprite) return;
+    const engine::Vec3 target = marker ? marker->GetGameObject()->Position() : sprite->Position();
+    engine::Sequence seq = engine::Sequence::Create();
+    seq.SetLink(sprite);
+    if (delay > 0) seq.AppendInterval(delay);
+    const engine::Ref<engine::GameObject> ref(sprite);
+    seq.AppendCallback([ref] {
+        if (engine::GameObject* s = ref.Get()) s->SetActive(true);
+    });
+    seq.Append(engine::Tween::Scale(sprite, 10.0f, 0.4f));
+    seq.Join(engine::Tween::Rotate(sprite, 360.0f, 0.4f, engine::RotateMode::Beyond360));
+    seq.Append(engine::Tween::Move(sprite, target, 0.4f));
+    seq.Join(engine::Tween::Scale(sprite, 1.0f, 0.4f));
+    const engine::Ref<ScoreWidget> self(this);
+    seq.AppendCallback([self, k] {
+        ScoreWidget* widget = self.Get();
+        if (!widget) return;
+        if (k == 1) widget->com1 = true;
+        if (k == 2) widget->com2 = true;
+    });
+}
+
+void ScoreWidget::PlaceMarkers() {
+    const engine::ui::Image* bar = progressBarImage.Get();
+    if (!bar) return;
+    const engine::GameObject* barObject = bar->GetGameObject();
+    const auto* rect = barObject->GetComponent<engine::ui::RectTransform>();
+    const float width = rect ? rect->Rect().width : 0;
+    const engine::Vec3 at = barObject->LocalPosition();
+    const float shares[] = {static_cast<float>(GetProgressValue(star1)) / 100.0f,
+                            static_cast<float>(GetProgressValue(star2)) / 100.0f, 1.0f};
+    const engine::Ref<ScoreStarWidget> markers[] = {star1Image, star2Image, star3Image};
+    for (int k = 0; k < 3; ++k)
+        if (ScoreStarWidget* marker = markers[k].Get()) {
+            engine::GameObject* object = marker->GetGameObject();
+            const engine::Vec2 place{at.x + width * shares[k] - kMarkerOffset, at.y};
+            if (auto* markerRect = object->GetComponent<engine::ui::RectTransform>())
+                markerRect->SetAnchoredPosition(place);
+            else
+                object->SetLocalPosition({place.x, place.y, at.z});
+        }
+}
+
+}  // namespace Vorrendal

@@ -1,0 +1,153 @@
+// The first level in a real window under Xvfb: an aim that reflects off a side wall draws the
+// line and the ghost, the shot flies, and its group pops. The three frames are saved as PNG and
+// checked at points on the projected path, at the ghost cell, on the shot and where the group was.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "engine/render/Camera.h"
+#include "engine/storage/PrefsStore.h"
+#include "game/board/Bubble.h"
+#include "game/board/GameLogic.h"
+#include "game/board/Level.h"
+#include "game/map/ChapterAssetsManager.h"
+#include "game/play/GameScreen.h"
+#include "game/play/PlayerBubbles.h"
+#include "game/play/PredictionBubble.h"
+#include "game/play/Shooter.h"
+#include "tests/support/GreedyPlayer.h"
+#include "tests/support/WindowRig.h"
+
+namespace {
+
+using engine::Rgba8;
+using engine::Vec2;
+using engine::Vec3;
+using testing_support::GreedyPlayer;
+using testing_support::WindowRig;
+
+// A seed whose first launcher colour pops a group through a one-bounce shot.
+constexpr uint64_t kSeed = 10;
+
+Vec2 OnScreen(Vec3 world) {
+    const Vec3 s = engine::Camera::Main()->WorldToScreenPoint(world);
+    return {s.x, s.y};
+}
+
+Vec3 Along(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
+
+// A see-through layer of `alpha` and colour `over` drawn on `under`.
+Rgba8 Blend(Rgba8 under, engine::Color over, float alpha) {
+    const auto mix = [alpha](uint8_t u, float o) {
+        return static_cast<uint8_t>(std::clamp(u * (1 - alpha) + o * 255 * alpha, 0.0f, 255.0f));
+    };
+    return {mix(under.r, over.r), mix(under.g, over.g), mix(under.b, over.b), 255};
+}
+
+// The aim line is white, from 0.9 opaque at the launcher to 0.3 at its end: every channel rises
+// by at least 0.3 of the way to white.
+void ExpectLineOver(Rgba8 under, Rgba8 seen, const char* what) {
+    const auto lifted = [](uint8_t u, uint8_t s) { return s + 6 >= u + (255 - u) * 0.3f; };
+    EXPECT_TRUE(lifted(under.r, seen.r) && lifted(under.g, seen.g) && lifted(under.b, seen.b))
+        << what << ": " << WindowRig::Show(seen) << " over " << WindowRig::Show(under);
+    EXPECT_GT(WindowRig::ColourDistance(under, seen), 20) << what;
+}
+
+TEST(LevelWindowTest, AWallBounceAimDrawsTheLineAndGhostThenTheShotFliesAndPops) {
+    if (!WindowRig::HasDisplay()) GTEST_SKIP() << "no display to open a window on (run under xvfb-run)";
+    engine::PrefsStore::Install(nullptr);
+    WindowRig rig;
+    ASSERT_TRUE(rig.IsOpen());
+    Vorrendal::ChapterAssetsManager::UnloadAll();
+    ASSERT_TRUE(GreedyPlayer::LoadLevel(rig, 1, kSeed));
+    Vorrendal::GameScreen* screen = GreedyPlayer::Screen();
+    ASSERT_TRUE(screen && screen->Shooter && screen->PlayerBubbles && screen->GameLogic);
+    Vorrendal::Shooter& shooter = *screen->Shooter;
+    Vorrendal::PlayerBubbles& queue = *screen->PlayerBubbles;
+    Vorrendal::GameLogic& logic = *screen->GameLogic;
+    const auto playable = [&] {
+        return screen->CanPlayerShoot() && shooter.isInputEnabled && queue.currentBubble && !queue.swappingBubbles &&
+               !queue.spawningNextBubbles;
+    };
+    ASSERT_TRUE(rig.StepUntil(playable, 60 * 20)) << "the start chain never reached play";
+    rig.Step(30);  // the HUD's fade settles
+
+    // The largest group that one bounce off a side wall reaches.
+    GreedyPlayer player(rig);
+    std::optional<GreedyPlayer::Choice> aim;
+    for (const GreedyPlayer::Choice& c : player.Candidates())
+        if (c.bounces == 1 && c.group >= 3 && (!aim || c.group > aim->group)) aim = c;
+    ASSERT_TRUE(aim) << "seed " << kSeed << " offers no popping one-bounce shot";
+    const auto predicted = shooter.PredictAim(aim->screenPoint);
+    ASSERT_TRUE(predicted && predicted->cell && predicted->path.size() == 3u);
+    const std::vector<Vec3> path = predicted->path;
+    const Vec3 cell{predicted->cell->Position.x, predicted->cell->Position.y, 0};
+
+    // Where the line and the ghost will be, before any aim.
+    const Vec2 onFirstLeg = OnScreen(Along(path[0], path[1], 0.45f));
+    const Vec2 onSecondLeg = OnScreen(Along(path[1], path[2], 0.3f));
+    // Beside the last leg, so the line's end does not cover it, inside the ghost's disc.
+    const Vec3 leg = path[2] - path[1];
+    const Vec3 across = Vec3{-leg.y, leg.x, 0} / leg.Length();
+    const Vec2 inGhost = OnScreen(cell + across * 0.12f);
+    const std::optional<engine::Image> idle = rig.CaptureFrame();
+    ASSERT_TRUE(idle);
+
+    rig.Script().Press(rig.NextFrame(), aim->screenPoint);
+    rig.Step(12);
+    ASSERT_FALSE(shooter.lineHidden);
+    ASSERT_EQ(shooter.listLinePoints.size(), 3u);
+    ASSERT_TRUE(shooter.GOPredictionBubble->ActiveSelf());
+    EXPECT_FALSE(rig.SavePng("level_aim").empty());
+    const std::optional<engine::Image> aiming = rig.CaptureFrame();
+    ASSERT_TRUE(aiming);
+    ExpectLineOver(WindowRig::PixelAt(*idle, onFirstLeg), WindowRig::PixelAt(*aiming, onFirstLeg),
+                   "the line from the launcher to the wall");
+    ExpectLineOver(WindowRig::PixelAt(*idle, onSecondLeg), WindowRig::PixelAt(*aiming, onSecondLeg),
+                   "the line after the wall");
+    const engine::Color tint = Vorrendal::PredictionBubble::TintFor(queue.currentBubble->GetGameObject());
+    WindowRig::ExpectColours(*aiming, {{"the ghost in the predicted cell", inGhost,
+                                        Blend(WindowRig::PixelAt(*idle, inGhost), tint, 0.6f), 24}});
+
+    // Released: the shot leaves along the path.
+    const engine::Ref<Vorrendal::Bubble> shot = queue.currentBubble;
+    ASSERT_TRUE(shot);
+    std::vector<std::pair<int, int>> before;
+    for (int r = 0; r < screen->level->Rows + 2; ++r)
+        for (int c = 0; c < 11; ++c)
+            if (screen->level->GetTile(r, c)) before.emplace_back(r, c);
+    rig.Script().Release(rig.NextFrame(), aim->screenPoint);
+    ASSERT_TRUE(rig.StepUntil(
+        [&] { return shot && engine::Distance(shot->GetGameObject()->Position().XY(), path[0].XY()) > 1.5f; }, 120))
+        << "the shot never left the launcher";
+    EXPECT_FALSE(rig.SavePng("level_shot").empty());
+    const std::optional<engine::Image> flying = rig.CaptureFrame();
+    ASSERT_TRUE(flying);
+    const Vec2 shotAt = OnScreen(shot->GetGameObject()->Position());
+    EXPECT_GT(WindowRig::ColourDistance(WindowRig::PixelAt(*idle, shotAt), WindowRig::PixelAt(*flying, shotAt)), 40)
+        << "the shot shows in flight";
+    EXPECT_TRUE(shooter.lineHidden);
+
+    // The group pops; where its bubbles were, the backdrop shows again.
+    ASSERT_TRUE(rig.StepUntil([&] { return !logic.HasPendingWork() && playable(); }, 60 * 10));
+    rig.Step(30);
+    EXPECT_FALSE(rig.SavePng("level_popped").empty());
+    const std::optional<engine::Image> popped = rig.CaptureFrame();
+    ASSERT_TRUE(popped);
+    int gone = 0;
+    for (const auto& [r, c] : before) {
+        if (screen->level->GetTile(r, c)) continue;
+        ++gone;
+        const Vec3 at = Vorrendal::LevelUtils::getGamePositionFromGridPosition(r, c, logic.layoutInfo,
+                                                                              logic.GOTopLine.Get());
+        const Vec2 p = OnScreen(at);
+        EXPECT_GT(WindowRig::ColourDistance(WindowRig::PixelAt(*idle, p), WindowRig::PixelAt(*popped, p)), 40)
+            << "cell (" << r << ", " << c << ") no longer shows its bubble";
+    }
+    EXPECT_GE(gone, aim->group - 1) << "the group, less the shot itself";
+}
+
+}  // namespace
