@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <string>
 #include <numbers>
 #include <utility>
 
@@ -512,6 +514,117 @@ Image Gradient(int width, int height, Color top, Color bottom) {
 }
 
 // What the level screen is drawn with: the kitchen backdrop, the board's lines, the HUD.
+
+// The chef: a tall white hat over a round face, in a white jacket; cheering, the arms go up.
+Image Chef(bool cheering) {
+    Image image(128, 160);
+    const Color skin{0.98f, 0.82f, 0.68f};
+    const Color jacket{0.96f, 0.96f, 0.98f};
+    RoundRect(image, {30, 100}, {98, 158}, 18, jacket);
+    RoundRect(image, {58, 108}, {70, 150}, 4, {0.85f, 0.2f, 0.2f});
+    if (cheering) {
+        Line(image, {34, 110}, {14, 70}, 14, jacket);
+        Line(image, {94, 110}, {114, 70}, 14, jacket);
+    } else {
+        Line(image, {34, 112}, {20, 146}, 14, jacket);
+        Line(image, {94, 112}, {108, 146}, 14, jacket);
+    }
+    Circle(image, {64, 76}, 28, skin);
+    Circle(image, {54, 72}, 4, kDark);
+    Circle(image, {74, 72}, 4, kDark);
+    FillShape(image, [](Vec2 p) { return p.y < 84 ? 1e3f : std::abs(CircleSdf(p, {64, 80}, 10)) - 2.5f; }, kDark);
+    RoundRect(image, {40, 38}, {88, 52}, 5, kWhite);
+    Circle(image, {48, 28}, 14, kWhite);
+    Circle(image, {64, 22}, 16, kWhite);
+    Circle(image, {80, 28}, 14, kWhite);
+    return image;
+}
+
+// The rest of what screens and popups name: the chef, stars, switches, the progress bar.
+void Screens(const RegisterSprite& add) {
+    add("chef/Chef", [] { return Chef(false); }, {});
+    add("chef/win", [] { return Chef(true); }, {});
+    add("fx/rays",
+        [] {
+            Image image = Blank(256);
+            const Vec2 m = Mid(256);
+            for (int k = 0; k < 12; ++k) {
+                const float a = k * kPi / 6;
+                const float b = a + kPi / 14;
+                Polygon(image, {m, m + Vec2{std::cos(a), std::sin(a)} * 126, m + Vec2{std::cos(b), std::sin(b)} * 126},
+                        {1.0f, 0.9f, 0.5f, 0.45f});
+            }
+            return image;
+        },
+        {});
+    add("leaf/Leaf",
+        [] {
+            Image image = Blank(kBubbleSize);
+            const Vec2 m = Mid(kBubbleSize);
+            Polygon(image, {m + Vec2{0, -54}, m + Vec2{40, -8}, m + Vec2{0, 54}, m + Vec2{-40, -8}}, {0.3f, 0.7f, 0.25f});
+            Line(image, m + Vec2{0, -44}, m + Vec2{0, 44}, 4, {0.2f, 0.5f, 0.15f});
+            return image;
+        },
+        {});
+    add("leaf/Mouth",
+        [] {
+            Image image = Blank(kBubbleSize);
+            const Vec2 m = Mid(kBubbleSize);
+            FillShape(image, [m](Vec2 p) { return p.y < m.y + 8 ? 1e3f : std::abs(CircleSdf(p, m, 16)) - 3; }, kDark);
+            return image;
+        },
+        {});
+    add("leaf/Tears",
+        [] {
+            Image image = Blank(kBubbleSize);
+            const Vec2 m = Mid(kBubbleSize);
+            Circle(image, m + Vec2{-18, 4}, 6, {0.4f, 0.7f, 1.0f});
+            Circle(image, m + Vec2{18, 4}, 6, {0.4f, 0.7f, 1.0f});
+            return image;
+        },
+        {});
+    add("special/FireCrackers/Rocket",
+        [] {
+            Image image = Blank(64);
+            RoundRect(image, {24, 14}, {40, 50}, 4, {0.9f, 0.2f, 0.2f});
+            Polygon(image, {{24, 14}, {40, 14}, {32, 2}}, kGold);
+            Polygon(image, {{26, 50}, {38, 50}, {32, 62}}, {1.0f, 0.6f, 0.1f});
+            return image;
+        },
+        {});
+    add("ui/ProgressBar",
+        [] {
+            Image image(96, 48);
+            RoundRect(image, {0, 0}, {96, 48}, 22, {0.25f, 0.16f, 0.3f});
+            RoundRect(image, {4, 4}, {92, 44}, 18, {0.98f, 0.78f, 0.16f});
+            RoundRect(image, {8, 8}, {88, 22}, 8, {1.0f, 0.9f, 0.55f});
+            return image;
+        },
+        {24, 24, 24, 24});
+    add("ui/star/golden",
+        [] {
+            Image image = Star({0.85f, 0.55f, 0.05f}, false);
+            const auto pts = StarPoints(Mid(kIconSize), kIconSize * 0.36f, kIconSize * 0.15f);
+            Polygon(image, pts, kGold);
+            return image;
+        },
+        {});
+    const auto icon = [&](const char* name, std::function<void(Image&)> draw) {
+        add(name,
+            [draw = std::move(draw)] {
+                Image image = Blank(kIconSize);
+                draw(image);
+                return image;
+            },
+            {});
+    };
+    icon("ui/pin/golden", [](Image& i) {
+        Circle(i, {48, 34}, 26, kGold);
+        Circle(i, {48, 34}, 12, {0.85f, 0.55f, 0.05f});
+        Polygon(i, {{34, 52}, {62, 52}, {48, 92}}, kGold);
+    });
+}
+
 void LevelScreen(const RegisterSprite& add) {
     add("bg/Sky", [] { return Gradient(8, 256, {0.45f, 0.70f, 0.95f}, {0.80f, 0.90f, 0.98f}); }, {});
     add("bg/Main",
@@ -611,7 +724,17 @@ void LevelScreen(const RegisterSprite& add) {
 
 }  // namespace
 
-void RegisterBuiltinSprites(const RegisterSprite& add) {
+void RegisterBuiltinSprites(const RegisterSprite& registerSprite) {
+    // Every painter is kept by name as it goes in, so screens can name the same picture twice.
+    std::map<std::string, std::pair<Sprites::Painter, SpriteBorder>> painted;
+    const RegisterSprite add = [&](std::string name, Sprites::Painter painter, SpriteBorder border) {
+        painted[name] = {painter, border};
+        registerSprite(std::move(name), std::move(painter), border);
+    };
+    const auto alias = [&](const char* name, const char* of) {
+        const auto& [painter, border] = painted.at(of);
+        registerSprite(name, painter, border);
+    };
     Bubbles(add);
     Covers(add);
     Blockers(add);
@@ -620,6 +743,16 @@ void RegisterBuiltinSprites(const RegisterSprite& add) {
     Ui(add);
     Icons(add);
     LevelScreen(add);
+    Screens(add);
+    alias("ui/star/empty", "icon/star_empty");
+    alias("ui/star/full", "icon/star_full");
+    alias("ui/sound/on", "icon/sound_on");
+    alias("ui/sound/off", "icon/sound_off");
+    alias("ui/music/on", "icon/music_on");
+    alias("ui/music/off", "icon/music_off");
+    alias("ui/gem", "icon/gem");
+    alias("ui/piggy", "icon/piggy");
+    alias("collectable/RecipeFlying", "collectable/Recipe");
 }
 
 }  // namespace engine::detail
