@@ -11,6 +11,19 @@
 
 namespace engine {
 
+void detail::CastCache::Remember(const std::type_info* type, int32_t offset) {
+    const size_t home = Home(type);
+    for (size_t i = 0; i < kProbe; ++i) {
+        Entry& e = entries[(home + i) % kSlots];
+        if (!e.type || e.type == type) {
+            e = {type, offset};
+            return;
+        }
+    }
+    // A full neighbourhood: its slots are given up in turn.
+    entries[(home + evictions++ % kProbe) % kSlots] = {type, offset};
+}
+
 namespace {
 Vec3 RotateZ(Vec3 v, float degrees) {
     if (degrees == 0) return v;

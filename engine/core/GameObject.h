@@ -23,11 +23,28 @@ namespace detail {
 // a fixed offset for each concrete class, so only the first lookup per class pays for the cast.
 struct CastCache {
     static constexpr int32_t kNoMatch = INT32_MIN;
+    static constexpr size_t kSlots = 16;
+    static constexpr size_t kProbe = 4;  // slots tried from a class's home slot
     struct Entry {
         const std::type_info* type = nullptr;
         int32_t offset = kNoMatch;
     };
-    Entry entries[16];
+    Entry entries[kSlots];
+    uint32_t evictions = 0;
+
+    static size_t Home(const std::type_info* type) {
+        return static_cast<size_t>((reinterpret_cast<uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 60);
+    }
+    const Entry* Find(const std::type_info* type) const {
+        const size_t home = Home(type);
+        for (size_t i = 0; i < kProbe; ++i) {
+            const Entry& e = entries[(home + i) % kSlots];
+            if (e.type == type) return &e;
+            if (!e.type) return nullptr;
+        }
+        return nullptr;
+    }
+    void Remember(const std::type_info* type, int32_t offset);
 };
 }  // namespace detail
 
@@ -123,18 +140,17 @@ private:
 };
 
 template <class T> T* GameObject::As(Component* c) {
+    static_assert(sizeof(T) < INT32_MAX, "offsets are kept in 32 bits");
     thread_local detail::CastCache cache;
     const std::type_info* type = &typeid(*c);
-    auto& entry = cache.entries[(reinterpret_cast<uintptr_t>(type) >> 4) % std::size(cache.entries)];
-    if (entry.type != type) {
-        T* t = dynamic_cast<T*>(c);
-        const std::ptrdiff_t offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : 0;
-        if (!t || (offset > INT32_MIN && offset <= INT32_MAX))
-            entry = {type, t ? static_cast<int32_t>(offset) : detail::CastCache::kNoMatch};
-        return t;
-    }
-    if (entry.offset == detail::CastCache::kNoMatch) return nullptr;
-    return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + entry.offset);
+    if (const auto* e = cache.Find(type))
+        return e->offset == detail::CastCache::kNoMatch ? nullptr
+                                                        : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + e->offset);
+    T* t = dynamic_cast<T*>(c);
+    const std::ptrdiff_t offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : 0;
+    if (!t || (offset > INT32_MIN && offset <= INT32_MAX))
+        cache.Remember(type, t ? static_cast<int32_t>(offset) : detail::CastCache::kNoMatch);
+    return t;
 }
 
 template <class T, class... A> T* GameObject::AddComponent(A&&... args) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/engine/core/CoreFixture.h"
@@ -338,6 +339,40 @@ TEST_F(CoreTest, LookupsThroughSecondBasesFindTheRightObjectEveryTime) {
         EXPECT_EQ(a->GetComponentsInChildren<engine::Component>().size(), 6u);
         EXPECT_EQ(World().CountObjectsOfType<Tagged>(), 2);
     }
+}
+
+// More classes than the lookup remembers per wanted type, each with the wanted base at its own
+// offset: answers stay right while older ones are forgotten and learnt again.
+template <int N> class Numbered : public engine::Component, public Padding, public Tagged {
+public:
+    std::string Label() const override { return std::to_string(N); }
+
+private:
+    char spare_[N * 8 + 1] = {};
+};
+
+template <int... N> std::vector<GameObject*> SpawnNumbered(engine::World& world, std::integer_sequence<int, N...>) {
+    std::vector<GameObject*> out;
+    (..., [&] {
+        std::string name = "N";
+        name += std::to_string(N);
+        GameObject* o = world.CreateObject(std::move(name));
+        o->AddComponent<Plain>();
+        o->AddComponent<Numbered<N>>();
+        out.push_back(o);
+    }());
+    return out;
+}
+
+TEST_F(CoreTest, LookupsStayRightAcrossManyClasses) {
+    const std::vector<GameObject*> objects = SpawnNumbered(World(), std::make_integer_sequence<int, 40>{});
+    for (int round = 0; round < 3; ++round)
+        for (size_t i = 0; i < objects.size(); ++i) {
+            Tagged* t = objects[i]->GetComponent<Tagged>();
+            ASSERT_NE(t, nullptr) << i;
+            EXPECT_EQ(t->Label(), std::to_string(i)) << "round " << round;
+            EXPECT_EQ(objects[i]->GetComponent<FirstTagged>(), nullptr);
+        }
 }
 
 }  // namespace
