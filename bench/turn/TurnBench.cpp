@@ -12,6 +12,7 @@
 #include <chrono>
 #include <ctime>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench/support/BoardReference.h"
@@ -24,6 +25,7 @@
 #include "game/board/BubblePool.h"
 #include "game/board/ColorBubble.h"
 #include "game/board/FxPool.h"
+#include "game/board/GameState.h"
 #include "game/board/GameLogic.h"
 #include "game/board/Level.h"
 #include "game/board/LevelInfo.h"
@@ -31,11 +33,18 @@
 #include "game/board/ObjectPool.h"
 #include "game/board/PooledObject.h"
 #include "game/board/ScoreManager.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/play/EndGameBubbleSequence.h"
 #include "game/play/GameScreen.h"
+#include "game/play/GameUi.h"
 #include "game/play/GameScroll.h"
 #include "game/play/HUDGoals.h"
 #include "game/play/LevelGoal.h"
 #include "game/play/PlayerBubbles.h"
+#include "game/play/ScoreText.h"
+#include "game/play/ScoreWidget.h"
 
 namespace {
 
@@ -61,7 +70,8 @@ struct TurnBoard {
     engine::GameObject* grid = nullptr;
     engine::GameObject* topLine = nullptr;
 
-    TurnBoard() {
+    // `rows` full rows of bubbles; 0 leaves the board empty, as after a won level.
+    explicit TurnBoard(int rows = kRows) {
         engine::PrefsStore::Install(nullptr);
         engine::GameObject* pools = engine::Templates::Load(Vorrendal::BubblePool::kPoolsTemplate).Instantiate();
         for (Vorrendal::ObjectPool* pool : pools->GetComponentsInChildren<Vorrendal::ObjectPool>(true))
@@ -86,8 +96,8 @@ struct TurnBoard {
 
         const float tile = 0.536f;
         layout = Vorrendal::ScreenLayoutInfo{tile, Vorrendal::LevelUtils::getHeightOffset(tile, tile * 0.5f),
-                                             tile * kColumns, tile * kRows};
-        level = std::make_shared<Vorrendal::Level>(kRows, kColumns);
+                                             tile * kColumns, tile * std::max(rows, 1)};
+        level = std::make_shared<Vorrendal::Level>(std::max(rows, 1), kColumns);
         grid = world.CreateObject("BubbleGrid");
         scroll->bubbleGrid = grid;
         topLine = world.CreateObject("TopLine", grid);
@@ -96,12 +106,12 @@ struct TurnBoard {
         const ColorBubbleType others[] = {ColorBubbleType::Green, ColorBubbleType::Blue, ColorBubbleType::Yellow,
                                           ColorBubbleType::Purple};
         std::vector<std::vector<engine::Vec2>> positions;
-        for (int r = 0; r < kRows; ++r) {
+        for (int r = 0; r < std::max(rows, 1); ++r) {
             auto& row = positions.emplace_back();
             const int width = kColumns - (r & 1);
             for (int c = 0; c < width; ++c) {
                 row.push_back(Vorrendal::LevelUtils::getBubbleGridPosition(r, c, layout).XY());
-                if (r == 0 && c == kShotColumn) continue;  // where the shot lands
+                if (r >= rows || (r == 0 && c == kShotColumn)) continue;  // empty, or where the shot lands
                 const ColorBubbleType colour = r < kClusterRows ? ColorBubbleType::Red : others[(r * 7 + c * 3) % 4];
                 engine::GameObject* object = factory->CreateBubbleWithColor(colour);
                 object->SetParent(grid, false);
@@ -113,7 +123,7 @@ struct TurnBoard {
             }
         }
         auto info = std::make_shared<Vorrendal::LevelInfo>();
-        info->Rows = kRows;
+        info->Rows = std::max(rows, 1);
         info->Columns = kColumns;
         info->Goals = {std::make_shared<Vorrendal::ClearBubblesGoal>()};
         logic->SetGameInfo(level, info, layout.TileWidth, layout.TileHeight, layout.TotalWidth, layout.TotalHeight,
@@ -252,6 +262,108 @@ void BM_PoolReturns(benchmark::State& state) {
 }
 
 BENCHMARK(BM_PoolReturns)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The leftover-shot bonus at its busiest: nine bubbles on the ring above the launcher burst in
+// one frame for 1000, 2000, ... 9000 points, each with its floating score label, while the HUD's
+// score runs past all three stars. Timed from the bursts to the end of that frame, then on to
+// quiet (the labels back in their pool). Counters: `burst_frame_us` (the bursts and their
+// frame), `worst_frame_us` (any frame after), `labels` (labels shown by the burst), and `ratio`,
+// the burst frame over a plain reference that adds the nine scores and formats them as text.
+void BM_BonusBurstFrame(benchmark::State& state) {
+    constexpr int kBursts = 9;
+    double burstTotal = 0;
+    double referenceTotal = 0;
+    double worstFrame = 0;
+    double labels = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto board = std::make_unique<TurnBoard>(0);
+        engine::World& world = board->world;
+        engine::GameObject* poolObject = world.CreateObject("ScoreTextPool");
+        auto* pool = poolObject->AddComponent<Vorrendal::ObjectPool>();
+        pool->Prefab = engine::Templates::Load(Vorrendal::ScoreText::kTemplatePath);
+        pool->InitialSize = kBursts;
+        pool->Initialize();
+        board->logic->scoreTextPool = pool;
+        // The HUD's score with its bar, markers and flying stars.
+        engine::GameObject* hud = world.CreateObject("Score");
+        auto* ui = hud->AddComponent<Vorrendal::GameUi>();
+        auto* widget = hud->AddComponent<Vorrendal::ScoreWidget>();
+        ui->scoreWidget = widget;
+        widget->scoreText = world.CreateObject("Digits", hud)->AddComponent<engine::ui::Text>();
+        engine::GameObject* bar = world.CreateObject("Bar", hud);
+        bar->AddComponent<engine::ui::RectTransform>()->SetSizeDelta({330, 30});
+        widget->progressBarImage = bar->AddComponent<engine::ui::Image>();
+        engine::Ref<Vorrendal::ScoreStarWidget>* markers[] = {&widget->star1Image, &widget->star2Image,
+                                                              &widget->star3Image};
+        engine::Ref<engine::GameObject>* flyers[] = {&widget->animSprite1, &widget->animSprite2,
+                                                     &widget->animSprite3};
+        for (int k = 0; k < 3; ++k) {
+            engine::GameObject* marker = world.CreateObject("Marker", hud);
+            marker->AddComponent<engine::ui::RectTransform>();
+            auto* star = marker->AddComponent<Vorrendal::ScoreStarWidget>();
+            star->Image = marker->AddComponent<engine::ui::Image>();
+            *markers[k] = star;
+            engine::GameObject* flyer = world.CreateObject("FlyingStar", hud);
+            flyer->SetActive(false);
+            *flyers[k] = flyer;
+        }
+        widget->Fill(1000, 2000, 3000);
+        board->logic->gameUi = ui;
+        const ColorBubbleType colours[] = {ColorBubbleType::Red, ColorBubbleType::Green, ColorBubbleType::Blue,
+                                           ColorBubbleType::Yellow, ColorBubbleType::Purple};
+        std::vector<Vorrendal::Bubble*> ring;
+        for (int i = 0; i < kBursts; ++i) {
+            engine::GameObject* object = board->factory->CreateBubbleWithColor(colours[i % 5]);
+            const engine::Vec2 at = Vorrendal::EndGameBubbleSequence::kRing[i % 8];
+            object->SetPosition({at.x, at.y, 0});
+            ring.push_back(object->GetComponent<Vorrendal::Bubble>());
+        }
+        world.Frame(kFrame);  // everything started
+        state.ResumeTiming();
+
+        const auto t0 = Clock::now();
+        for (int i = 0; i < kBursts; ++i) {
+            ring[static_cast<size_t>(i)]->score = Vorrendal::EndGameBubbleSequence::kPointsPerPlace * (i + 1);
+            board->logic->DestroyBubble(ring[static_cast<size_t>(i)]);
+        }
+        world.Frame(kFrame);
+        burstTotal += std::chrono::duration<double>(Clock::now() - t0).count();
+
+        const auto r0 = Clock::now();
+        int total = 0;
+        std::vector<std::string> texts;
+        for (int i = 0; i < kBursts; ++i) {
+            total += Vorrendal::EndGameBubbleSequence::kPointsPerPlace * (i + 1);
+            texts.push_back(std::to_string(total));
+        }
+        benchmark::DoNotOptimize(texts.data());
+        referenceTotal += std::chrono::duration<double>(Clock::now() - r0).count();
+
+        state.PauseTiming();
+        labels = static_cast<double>(world.FindObjectsOfType<Vorrendal::ScoreText>().size());
+        if (labels != kBursts) state.SkipWithError("not every burst showed its label");
+        state.ResumeTiming();
+        for (int n = 0; n < kFrameCap && !board->Quiet(); ++n) {
+            const auto f0 = Clock::now();
+            world.Frame(kFrame);
+            worstFrame = std::max(worstFrame, std::chrono::duration<double>(Clock::now() - f0).count());
+        }
+
+        state.PauseTiming();
+        if (board->logic->gameState->Score != 45000) state.SkipWithError("the bonus did not score 45,000");
+        if (!widget->star3Achieved) state.SkipWithError("the third star was not reached");
+        board.reset();
+        state.ResumeTiming();
+    }
+    const double runs = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    state.counters["burst_frame_us"] = burstTotal / runs * 1e6;
+    state.counters["worst_frame_us"] = worstFrame * 1e6;
+    state.counters["labels"] = labels;
+    state.counters["ratio"] = referenceTotal > 0 ? burstTotal / referenceTotal : 0;
+}
+
+BENCHMARK(BM_BonusBurstFrame)->Unit(benchmark::kMicrosecond)->Iterations(20);
 
 }  // namespace
 

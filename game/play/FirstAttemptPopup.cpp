@@ -1,16 +1,47 @@
 #include "game/play/FirstAttemptPopup.h"
 
 #include "engine/core/Templates.h"
+#include "engine/core/World.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/frame/PopupLayout.h"
 #include "game/play/AnimationConstants.h"
 
 namespace Vorrendal {
 
-FirstAttemptPopup::FirstAttemptPopup() { closeAfterSeconds = AnimationConstants::popupDurationFirstAttempt; }
+void FirstAttemptPopup::OnStarted() {
+    Popup::OnStarted();
+    StartRoutine(AutoKill());
+}
 
-ENGINE_REGISTER_TEMPLATE(FirstAttemptPopup::kTemplatePath, [] {
-    engine::GameObject* root = TimedNotice::BuildPanel("FirstAttemptPopup", "A new level! Good luck!");
+engine::Routine FirstAttemptPopup::AutoKill() {
+    co_await engine::Seconds(AnimationConstants::popupDurationFirstAttempt);
+    Close();
+}
+
+namespace {
+
+engine::GameObject* BuildFirstAttemptPopup() {
+    engine::GameObject* root = PopupLayout::MakeRoot("FirstAttemptPopup");
     root->AddComponent<FirstAttemptPopup>();
+    engine::GameObject* frame = PopupLayout::MakeFrame(root, {860, 520});
+    // Nothing to press: touches while it closes go to the board below.
+    frame->GetComponent<engine::ui::Image>()->SetRaycastTarget(false);
+    engine::GameObject* pin = engine::World::Current().CreateObject("GoldenPin", frame);
+    auto* rect = pin->AddComponent<engine::ui::RectTransform>();
+    rect->SetAnchoredPosition({0, 110});
+    rect->SetSizeDelta({160, 160});
+    auto* image = pin->AddComponent<engine::ui::Image>();
+    image->SetSprite("ui/pin/golden");
+    image->SetRaycastTarget(false);
+    PopupLayout::MakeLabel(frame, "Message", FirstAttemptPopup::kMessage, 56, {0, -110}, {760, 200})
+        ->SetRaycastTarget(false);
     return root;
-});
+}
+
+ENGINE_REGISTER_TEMPLATE(FirstAttemptPopup::kTemplatePath, BuildFirstAttemptPopup);
+
+}  // namespace
 
 }  // namespace Vorrendal

@@ -1,5 +1,7 @@
 #include "game/play/ScoreWidget.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "engine/anim/ParticleSystem.h"
@@ -28,10 +30,15 @@ void ScoreStarWidget::Deactivate() {
 
 int ScoreWidget::GetProgressValue(int value) const {
     if (star3 <= 0) return 0;
-    return static_cast<int>(static_cast<int64_t>(value) * 100 / star3);
+    const int64_t percent = static_cast<int64_t>(value) * 100 / star3;
+    // A tiny third threshold must not wrap a huge score into a negative bar.
+    return static_cast<int>(std::clamp<int64_t>(percent, std::numeric_limits<int>::min(),
+                                                std::numeric_limits<int>::max()));
 }
 
 void ScoreWidget::Fill(int score1, int score2, int score3) {
+    shownScores.clear();
+    flyInDelays.clear();
     if (engine::ui::Image* bar = progressBarImage.Get()) bar->SetFillAmount(0);
     star1 = score1;
     star2 = score2;
@@ -87,6 +94,8 @@ void ScoreWidget::FlyIn(int k, float delay) {
     const engine::Vec3 target = marker ? marker->GetGameObject()->Position() : sprite->Position();
     engine::Sequence seq = engine::Sequence::Create();
     seq.SetLink(sprite);
+    // Targeted, so a restart's Fill stops a fly-in still waiting for its turn.
+    seq.SetTarget(sprite);
     if (delay > 0) seq.AppendInterval(delay);
     const engine::Ref<engine::GameObject> ref(sprite);
     seq.AppendCallback([ref] {

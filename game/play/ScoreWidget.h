@@ -55,9 +55,9 @@ public:
     // `value` as a whole percentage of the third threshold, worked out in 64 bits.
     int GetProgressValue(int value) const;
 
-    // Every total it was told, for the level's tools and tests.
+    // Every total it was told in this attempt, for the level's tools and tests.
     std::vector<int> shownScores;
-    // The delay each fly-in started with, in the order started.
+    // The delay each fly-in of this attempt started with, in the order started.
     std::vector<float> flyInDelays;
 
 private:

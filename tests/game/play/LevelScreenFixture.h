@@ -28,6 +28,12 @@
 
 namespace level_screen_tests {
 
+// Two full rows of mixed colours: a level that neither ends nor clears on its first shots.
+inline constexpr const char* kMixedRows = R"(
+R G B R G B R G B R G
+ G B R G B R G B R G
+)";
+
 class LevelScreenFixture : public ::testing::Test {
 protected:
     LevelScreenFixture() {
