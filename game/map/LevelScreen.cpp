@@ -40,6 +40,32 @@ engine::ui::RectTransform* Stretch(engine::GameObject* object) {
 void LevelScreen::OnStarted() {
     BaseScreen::OnStarted();
     BuildLevelButtons();
+    ShowLives(PPLivesData::getLivesCount());
+    if (CheckForFreeLives* timer = livesTimer.Get()) {
+        const engine::Ref<LevelScreen> self(this);
+        livesSubscription_ = timer->Subscribe(
+            [self](CheckForFreeLives::Duration, int lives) {
+                if (LevelScreen* screen = self.Get()) screen->ShowLives(lives);
+            },
+            [self](int lives) {
+                if (LevelScreen* screen = self.Get()) screen->ShowLives(lives);
+            });
+    }
+}
+
+void LevelScreen::OnDestroyed() {
+    if (CheckForFreeLives* timer = livesTimer.Get()) timer->Unsubscribe(livesSubscription_);
+    BaseScreen::OnDestroyed();
+}
+
+std::string LevelScreen::LivesCaption(int lives) {
+    std::string caption = "Lives: ";
+    caption += std::to_string(lives);
+    return caption;
+}
+
+void LevelScreen::ShowLives(int lives) {
+    if (engine::ui::Text* text = livesText.Get()) text->SetText(LivesCaption(lives));
 }
 
 void LevelScreen::BuildLevelButtons() {
@@ -139,9 +165,15 @@ void BuildLevelScreenScene() {
     engine::GameObject* list = world.CreateObject("Levels", canvasObject);
     list->AddComponent<engine::ui::RectTransform>()->SetSizeDelta({1080, 1600});
 
+    engine::ui::Text* lives =
+        PopupLayout::MakeLabel(canvasObject, "Lives", "", 64, {0, 680}, {600, 100}, engine::Color::White());
+
     auto* screen = world.CreateObject("LevelScreen")->AddComponent<LevelScreen>();
     screen->Canvas = canvas;
     screen->levelList = list;
+    screen->livesText = lives;
+    // Lives come back on the map too; a press reads the refilled count.
+    screen->livesTimer = world.CreateObject("LivesTimer")->AddComponent<CheckForFreeLives>();
 }
 
 ENGINE_REGISTER_SCENE(LevelScreen::kSceneName, BuildLevelScreenScene);

@@ -9,9 +9,12 @@
 #include "engine/core/Object.h"
 #include "game/frame/BaseScreen.h"
 
+#include "game/economy/CheckForFreeLives.h"
+
 namespace engine::ui {
 class Image;
-}
+class Text;
+}  // namespace engine::ui
 
 namespace Vorrendal {
 
@@ -33,6 +36,9 @@ public:
 
     // Where the level buttons go; set by the scene.
     engine::Ref<engine::GameObject> levelList;
+    // The scene's lives timer and the count it shows; set by the scene.
+    engine::Ref<CheckForFreeLives> livesTimer;
+    engine::Ref<engine::ui::Text> livesText;
     std::vector<LevelEntry> levels;
 
     // The button of that level, or null.
@@ -42,10 +48,16 @@ public:
     // Opens this scene once the services are up: the program's first screen.
     static void OpenWhenReady();
 
+    // "Lives: 3", the count the lives timer last reported.
+    static std::string LivesCaption(int lives);
+
 protected:
     void OnStarted() override;
+    void OnDestroyed() override;
 
 private:
+    void ShowLives(int lives);
+    CheckForFreeLives::Subscription livesSubscription_;
     void BuildLevelButtons();
     void AddLevelButton(int number, size_t index);
 };

@@ -1,66 +1,85 @@
 #include "game/play/EndLevelLinks.h"
 
-#include <algorithm>
-#include <string>
+#include <utility>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/storage/PrefsStore.h"
-#include "engine/tween/Sequence.h"
+#include "engine/core/World.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/board/Bubble.h"
 #include "game/board/GameLogic.h"
 #include "game/board/Level.h"
 #include "game/data/PPLevelData.h"
 #include "game/data/PPLivesData.h"
 #include "game/data/PlayerPrefsManager.h"
+#include "game/economy/CheckForFreeLives.h"
+#include "game/economy/LivesSystem.h"
+#include "game/frame/AnimatedButton.h"
+#include "game/frame/ConfigurationHelper.h"
+#include "game/frame/GameConfiguration.h"
+#include "game/social/Analytics.h"
+#include "game/social/ButtonWatchAd.h"
+#include "game/social/ForceAdsHelper.h"
+#include "game/social/Scoreboard/Scoreboard.h"
+#include "game/social/Scoreboard/ScoreboardManager.h"
 
 namespace Vorrendal {
 
 namespace {
 
-std::string ScoreKey(int levelNumber) {
-    std::string key = "level_score_";
-    key += std::to_string(levelNumber);
-    return key;
+constexpr const char* kWatchAdName = "WatchAd";
+
+const GameConfiguration& Config() {
+    if (!ConfigurationHelper::IsShuttingDown())
+        if (ConfigurationHelper* helper = ConfigurationHelper::Instance()) return *helper->gameConfiguration;
+    return GameConfiguration::Shipped();
 }
 
-// The scoreboard's climb before it reports its end.
-constexpr float kScoreboardClimbSeconds = 0.2f;
+// The video request of a popup's video button. It sits on a child of the button, so the button's
+// own press stays with the popup, which decides whether a video is asked for at all.
+ButtonWatchAd* WatchAdOf(engine::GameObject* button) {
+    if (!button) return nullptr;
+    engine::GameObject* holder = nullptr;
+    for (engine::GameObject* child : button->Children())
+        if (child && child->Name() == kWatchAdName) holder = child;
+    if (!holder) holder = engine::World::Current().CreateObject(kWatchAdName, button);
+    ButtonWatchAd* ad = holder->GetComponent<ButtonWatchAd>();
+    if (!ad) {
+        ad = holder->AddComponent<ButtonWatchAd>();
+        ad->watchAdButton = button->GetComponent<AnimatedButton>();
+    }
+    return ad;
+}
 
 }  // namespace
 
 void EndLevelLinks::RemoveLife() {
-    if (PPLivesData::isUnlimitedLifeActive()) return;
-    PPLivesData::setLivesCount(std::max(PPLivesData::getLivesCount() - 1, 0));
+    // The scene's lives timer also starts the countdown to the next life.
+    if (CheckForFreeLives* timer = engine::World::Current().FindObjectOfType<CheckForFreeLives>()) {
+        timer->RemoveLife();
+        return;
+    }
+    LivesSystem::Shared().RemoveLife(Config());
 }
 
 int EndLevelLinks::LivesCount() { return PPLivesData::getLivesCount(); }
 
 void EndLevelLinks::SaveLevelStars(int levelNumber, int stars) {
-    PPLevelData::setLevelStars(levelNumber, stars);
-    if (PlayerPrefsManager* manager = PlayerPrefsManager::Instance()) manager->saveData();
+    if (PlayerPrefsManager* manager = PlayerPrefsManager::Instance())
+        manager->saveLevelStars(levelNumber, stars);
+    else
+        PPLevelData::setLevelStars(levelNumber, stars);
 }
 
 void EndLevelLinks::SaveLevelScore(int levelNumber, int score) {
-    engine::PrefsStore::Current().SetInt(ScoreKey(levelNumber), score);
-    if (PlayerPrefsManager* manager = PlayerPrefsManager::Instance()) manager->saveData();
+    if (PlayerPrefsManager* manager = PlayerPrefsManager::Instance()) manager->saveLevelScore(levelNumber, score);
 }
 
-int EndLevelLinks::StoredLevelScore(int levelNumber) {
-    return engine::PrefsStore::Current().GetInt(ScoreKey(levelNumber), 0);
-}
+int EndLevelLinks::StoredLevelScore(int levelNumber) { return PPLevelData::GetHighScore(levelNumber); }
 
-void EndLevelLinks::TrackLevelUp(int bubblesLeft) {
-    std::string line = "Analytics: level_up bubbles_left=";
-    line += std::to_string(bubblesLeft);
-    engine::Log::Info(line);
-}
+void EndLevelLinks::TrackLevelUp(int bubblesLeft) { Analytics::trackLevelUp(bubblesLeft); }
 
-void EndLevelLinks::TrackLevelFailed(int remainingBubbles) {
-    std::string line = "Analytics: level_failed remaining_bubbles=";
-    line += std::to_string(remainingBubbles);
-    engine::Log::Info(line);
-}
+void EndLevelLinks::TrackLevelFailed(int remainingBubbles) { Analytics::trackLevelFailed(remainingBubbles); }
 
 int EndLevelLinks::RemainingBubbles(const GameLogic* logic) {
     if (!logic || !logic->level) return 0;
@@ -71,32 +90,43 @@ int EndLevelLinks::RemainingBubbles(const GameLogic* logic) {
     return count;
 }
 
-void EndLevelLinks::SetOldScore(int) {}
+void EndLevelLinks::SetOldScore(int score) {
+    if (ScoreboardManager* manager = ScoreboardManager::Instance()) manager->oldScore = score;
+}
 
 void EndLevelLinks::DisplayInterstitial(std::function<void()> after) {
+    if (ForceAdsHelper* ads = ForceAdsHelper::Instance()) {
+        ads->displayInterstitialAd(std::move(after));
+        return;
+    }
+    // No ad service while the game quits: nothing is due.
     if (after) after();
 }
 
-void EndLevelLinks::WatchAdThenReward(engine::GameObject*, std::function<void()>, std::function<void()> reset) {
-    // No video can be shown here: it counts as one that failed to load.
-    if (reset) reset();
+void EndLevelLinks::WatchAdThenReward(engine::GameObject* button, std::function<void()> rewarded,
+                                      std::function<void()> reset) {
+    ButtonWatchAd* ad = WatchAdOf(button);
+    if (!ad) {
+        // Nothing to show the video from: it counts as one that failed to load.
+        if (reset) reset();
+        return;
+    }
+    ad->WatchAdThenReward(std::move(rewarded), std::move(reset));
 }
 
-void EndLevelLinks::LoadScoreboard(engine::GameObject*, int levelNumber, bool) {
-    engine::Log::Info("Scoreboard: Load called");
-    (void)levelNumber;
+void EndLevelLinks::LoadScoreboard(engine::GameObject* board, int levelNumber, bool animate) {
+    if (Scoreboard* scoreboard = Scoreboard::AttachTo(board)) scoreboard->Load(levelNumber, animate);
 }
 
 void EndLevelLinks::AnimateScoreboard(engine::GameObject* board) {
-    engine::Sequence seq = engine::Sequence::Create();
-    seq.AppendInterval(kScoreboardClimbSeconds);
-    seq.AppendCallback([] { ScoreBoardAnimComplete().Raise(); });
-    if (board) seq.SetLink(board);
+    if (Scoreboard* scoreboard = Scoreboard::AttachTo(board)) {
+        scoreboard->AnimateScoreBoardItemToPosition();
+        return;
+    }
+    // The win popup waits for the climb's end even when its board is gone.
+    ScoreBoardAnimComplete().Raise();
 }
 
-engine::Notice<>& EndLevelLinks::ScoreBoardAnimComplete() {
-    static engine::Notice<> notice;
-    return notice;
-}
+engine::Notice<>& EndLevelLinks::ScoreBoardAnimComplete() { return Scoreboard::ScoreBoardAnimCompleteEvent; }
 
 }  // namespace Vorrendal

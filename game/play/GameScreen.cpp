@@ -37,6 +37,7 @@
 #include "game/board/Sidewalls.h"
 #include "game/board/TopBound.h"
 #include "game/data/PPLevelData.h"
+#include "game/economy/CheckForFreeLives.h"
 #include "game/frame/AlertPopup.h"
 #include "game/frame/GameConfiguration.h"
 #include "game/frame/ScreenTransition.h"
@@ -334,10 +335,24 @@ void GameScreen::levelStartScrollCompleted() {
         openObjectivePopup();
         return;
     }
-    // The in-scene start popup of the next level does not exist yet: its step is skipped.
-    kLog.Warning("no start popup for the next level; going on");
-    if (PlayerBubbles) PlayerBubbles->Initialize(levelInfo, level, GameLogic.Get());
-    firstAttemptFlow();
+    // Next from the win popup: the next level's start popup opens here, and the boosters armed in
+    // it reach the launcher once it closes.
+    const engine::Ref<GameScreen> self(this);
+    OpenPopup<StartGamePopup>(
+        kStartGamePopup,
+        [self](StartGamePopup& popup) {
+            GameScreen* screen = self.Get();
+            if (!screen) return;
+            popup.LoadLevelData(screen->levelNumber);
+            popup.setupForNextLevel();
+            popup.OnClose.Add([self] {
+                GameScreen* s = self.Get();
+                if (!s) return;
+                if (s->PlayerBubbles) s->PlayerBubbles->Initialize(s->levelInfo, s->level, s->GameLogic.Get());
+                s->firstAttemptFlow();
+            });
+        },
+        true);
 }
 
 void GameScreen::openObjectivePopup() {
@@ -986,6 +1001,9 @@ void BuildGameScreenScene() {
     scroll->RTScrollGameElements = elements->GetComponent<engine::ui::RectTransform>();
     scroll->ScrollLevelPosition = scrollLevelPosition;
     scroll->bubbleGrid = grid;
+
+    // Lives come back while the level is played, and a give-up's life is taken through it.
+    Make("LivesTimer")->AddComponent<CheckForFreeLives>();
 
     // Wiring.
     screen->Canvas = popups;

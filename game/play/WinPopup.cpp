@@ -507,6 +507,12 @@ engine::GameObject* Node(engine::GameObject* parent, const char* name, engine::V
     return object;
 }
 
+void Backdrop(engine::GameObject* panel) {
+    auto* image = panel->AddComponent<engine::ui::Image>();
+    image->SetSprite(PopupLayout::kFrameSprite);
+    image->SetRaycastTarget(false);
+}
+
 engine::ui::Image* Picture(engine::GameObject* parent, const char* name, const char* sprite, engine::Vec2 at,
                            engine::Vec2 size) {
     auto* image = Node(parent, name, at, size)->AddComponent<engine::ui::Image>();
@@ -560,7 +566,8 @@ engine::GameObject* BuildWinPopup() {
     }
 
     engine::GameObject* panel = Node(content, "ScorePanel", {0, 1920}, {760, 300});
-    panel->AddComponent<engine::ui::Image>()->SetSprite(PopupLayout::kFrameSprite);
+    // The panels only show things: a touch on them goes through to the touch area.
+    Backdrop(panel);
     popup->scoreboard = panel;
     popup->txtlevelNumber = PopupLayout::MakeLabel(panel, "LevelNumber", "Level 1", 52, {0, 95}, {700, 80});
     popup->txtScore = PopupLayout::MakeLabel(panel, "Score", "0", 84, {0, 0}, {700, 110});
@@ -609,7 +616,7 @@ engine::GameObject* BuildWinPopup() {
 
     engine::GameObject* bonus = Node(content, "GemsReward", {0, -120}, {760, 360});
     bonus->AddComponent<engine::ui::CanvasGroup>();
-    bonus->AddComponent<engine::ui::Image>()->SetSprite(PopupLayout::kFrameSprite);
+    Backdrop(bonus);
     popup->GOGemsReward = bonus;
     engine::GameObject* bonusText = Node(bonus, "Text", {0, 90}, {700, 120});
     popup->GOGemsRewardText = bonusText;

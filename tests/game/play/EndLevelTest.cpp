@@ -27,84 +27,15 @@
 #include "game/play/PausePopup.h"
 #include "game/play/StartGamePopup.h"
 #include "game/play/WinPopup.h"
-#include "tests/game/play/LevelScreenFixture.h"
+#include "tests/game/play/EndLevelFixture.h"
 
 namespace {
 
 using namespace Vorrendal;
-using level_screen_tests::LevelScreenFixture;
+using end_level_tests::Clearable;
+using end_level_tests::EndLevel;
+using end_level_tests::Losable;
 using testing_support::PictureLevel;
-
-constexpr const char* kOneRow = R"(
-R R R R R R R R R R R
- R R R R R R R R R R
-)";
-
-// One red shot clears the board.
-PictureLevel Clearable(int shots) {
-    PictureLevel level = PictureLevel::Of(kOneRow, shots);
-    level.colours = {ColorBubbleType::Red};
-    level.startingPair = std::pair{ColorBubbleType::Red, ColorBubbleType::Red};
-    level.star1 = 1000;
-    level.star2 = 5000;
-    level.star3 = 9000;
-    return level;
-}
-
-// Two blue shots into a red board: lost.
-PictureLevel Losable() {
-    PictureLevel level = PictureLevel::Of(R"(
-R R R R R R R R R R R
- R R R R R R R R R R
-)", 2);
-    level.colours = {ColorBubbleType::Red, ColorBubbleType::Blue};
-    level.startingPair = std::pair{ColorBubbleType::Blue, ColorBubbleType::Blue};
-    return level;
-}
-
-class EndLevel : public LevelScreenFixture {
-protected:
-    template <class T> T* Top() const { return dynamic_cast<T*>(screen->TopPopup()); }
-    template <class T> T* UntilTop(int frames = 900) {
-        rig.StepUntil([&] { return Top<T>() != nullptr; }, frames);
-        rig.Step();  // its start runs on the frame after it opened
-        return Top<T>();
-    }
-    // Shoots straight up and waits until the turn is over.
-    void ShootUp() {
-        ASSERT_TRUE(UntilPlayable());
-        Click(AimPoint(90));
-        ASSERT_TRUE(UntilTurnDone());
-    }
-    // Presses a popup's control as the player would: through its button.
-    static void Press(engine::GameObject* root, const char* name) {
-        engine::GameObject* object = root->Find(name);
-        ASSERT_NE(object, nullptr) << name;
-        object->GetComponent<AnimatedButton>()->onClick.Raise();
-    }
-    // The continue's price and shots, whatever the content folder's configuration says.
-    void UseContinueConfig() {
-        config = *screen->GameConfig;
-        config.ContinueGameAmount = 5;
-        config.ContinueGameCost = 60;
-        config.AdRewardGemsAmount = 20;
-        screen->GameConfig = &config;
-        logic->gameConfig = &config;
-        queue->GameConfig = &config;
-    }
-    void LoseLevel() {
-        OpenAndPlay({Losable()});
-        UseContinueConfig();
-        for (int shot = 0; shot < 2; ++shot) {
-            ASSERT_TRUE(UntilPlayable());
-            Click(AimPoint(shot == 0 ? 80 : 100));
-            ASSERT_TRUE(UntilTurnDone());
-        }
-        ASSERT_TRUE(logic->gameHasEnded);
-    }
-
-    GameConfiguration config;
-};
 
 TEST(EndGameBubbleSequenceTable, TargetPointsAndGapsFollowTheShotsLeft) {
     using S = EndGameBubbleSequence;
@@ -202,10 +133,7 @@ TEST_F(EndLevel, NextShowsOnlyAfterTheScoreboardAndCountsOnce) {
     WinPopup* popup = UntilTop<WinPopup>(400);
     ASSERT_NE(popup, nullptr);
     EXPECT_FALSE(popup->buttonNext->ActiveSelf());
-    int completions = 0;
-    const engine::NoticeToken token = EndLevelLinks::ScoreBoardAnimComplete().Add([&] { ++completions; });
-    ASSERT_TRUE(rig.StepUntil([&] { return completions > 0; }, 600));
-    EndLevelLinks::ScoreBoardAnimComplete().Remove(token);
+    ASSERT_TRUE(UntilScoreboardDone(600));
     EXPECT_TRUE(popup->buttonNext->ActiveSelf());
     // Level 1 is the first of its chapter: Next goes to the map, once.
     popup->btnNextPressed();
@@ -244,15 +172,8 @@ TEST_F(EndLevel, NextLeadsToTheNextLevelOrTheMap) {
 
 TEST_F(EndLevel, TheGemsOfAFullPiggyBankDropBesideIt) {
     PPEconomyData::setPiggyBankAmountPP(148);
-    std::vector<PictureLevel> chapter(12, Clearable(2));
-    OpenAndPlay(chapter, 12);
-    WinPopup* popup = nullptr;
-    screen->OpenPopup<WinPopup>(WinPopup::kTemplatePath, [&](WinPopup& p) { popup = &p; }, true);
-    rig.Step(2);
+    WinPopup* popup = WinPopupOnLevelTwelve(2);
     ASSERT_NE(popup, nullptr);
-    popup->levelNumber = 12;
-    popup->previousStarCount = 2;
-    SoundPlayer::ClearPlayed();
     popup->gemsToPiggyBank(WinPopup::PiggyGems(3) - WinPopup::PiggyGems(2));
     EXPECT_EQ(PPEconomyData::getPiggyBankAmount(), 150) << "stored at once, clamped";
     rig.StepSeconds(4.0);

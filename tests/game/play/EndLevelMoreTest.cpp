@@ -1,0 +1,407 @@
+// More of the end of a level, played through the level scene and its popups with taps on the
+// controls where the UI hit test finds them: the timer continue, pause, the piggy bank and the
+// bonus gems of a win, the win's bookkeeping, and replays in place.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/render/Camera.h"
+#include "engine/storage/PrefsStore.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/board/Bubble.h"
+#include "game/board/GameState.h"
+#include "game/board/LevelInfo.h"
+#include "game/data/PPEconomyData.h"
+#include "game/data/PPLevelData.h"
+#include "game/data/PPLivesData.h"
+#include "game/frame/SoundPlayer.h"
+#include "game/frame/SoundSystem.h"
+#include "game/frame/SpriteSwapper.h"
+#include "game/play/ContinuePopup.h"
+#include "game/play/EndLevelLinks.h"
+#include "game/play/FixedAspectRatio.h"
+#include "game/play/GameScroll.h"
+#include "game/play/GameUi.h"
+#include "game/play/LevelGoal.h"
+#include "game/play/PausePopup.h"
+#include "game/play/ScoreWidget.h"
+#include "game/play/WinPopup.h"
+#include "tests/game/play/EndLevelFixture.h"
+#include "tests/support/PictureChapter.h"
+#include "tests/support/UiTap.h"
+
+namespace {
+
+using namespace Vorrendal;
+using end_level_tests::Clearable;
+using end_level_tests::EndLevel;
+using testing_support::PictureLevel;
+
+// A mixed board that no single shot clears, descending fast.
+PictureLevel Timed() {
+    PictureLevel level = PictureLevel::Of(R"(
+R G B R G B R G B R G
+ G B R G B R G B R G
+B R G B R G B R G B R
+ R G B R G B R G B R
+)", 30);
+    level.colours = {ColorBubbleType::Red, ColorBubbleType::Green, ColorBubbleType::Blue};
+    level.timerSpeed = 60;
+    return level;
+}
+
+// One shot clears it; the bonus of the shot left over earns three stars.
+PictureLevel EasyThreeStars() {
+    PictureLevel level = Clearable(2);
+    level.star1 = 10;
+    level.star2 = 20;
+    level.star3 = 30;
+    return level;
+}
+
+engine::GameObject* FindDeep(engine::GameObject* root, std::string_view name) {
+    if (!root) return nullptr;
+    for (engine::GameObject* child : root->Children()) {
+        if (child->Name() == name) return child;
+        if (engine::GameObject* found = FindDeep(child, name)) return found;
+    }
+    return nullptr;
+}
+
+class EndLevelMore : public EndLevel {
+protected:
+    // Taps a popup's control where the player sees it, once the popup has finished opening.
+    void Tap(engine::GameObject* root, std::string_view name) {
+        engine::GameObject* control = FindDeep(root, name);
+        ASSERT_NE(control, nullptr) << name;
+        testing_support::TapCentre(rig, control);
+        // The button answers after its press animation, and takes no press until its guards clear.
+        rig.StepSeconds(std::max(AnimatedButton::kGlobalGuardSeconds, AnimatedButton::kSelfGuardSeconds) + 0.05);
+    }
+    void SettleOpening() { rig.StepSeconds(0.6); }
+    WinPopup* WinByShootingUp() {
+        ShootUp();
+        WinPopup* popup = UntilTop<WinPopup>(600);
+        if (popup) SettleOpening();
+        return popup;
+    }
+    GameScroll* scroll() { return screen->GameScroll.Get(); }
+    float GroundY() {
+        const Bubble* ground = level().GetGroundBubble();
+        return ground ? ground->GetGameObject()->Position().y : 0.0f;
+    }
+    static int CountPlayed(const char* name) {
+        int n = 0;
+        for (const auto& s : SoundPlayer::Played()) n += s.name == name;
+        return n;
+    }
+};
+
+TEST_F(EndLevelMore, ATimerLevelLostAtTheBottomLineContinuesForGemsWithTheBoardPushedBack) {
+    PPEconomyData::setGemsAmount(100);
+    OpenAndPlay({Timed()});
+    UseContinueConfig();
+    ASSERT_TRUE(scroll()->isTimerLevel);
+    ContinuePopup* popup = UntilTop<ContinuePopup>(3600);
+    ASSERT_NE(popup, nullptr) << "the board never reached the bottom line";
+    EXPECT_TRUE(logic->gameHasEnded);
+    const ContinuePopupTexts texts = screen->levelInfo->Goals[0]->getContinuePopupText(*logic->gameState);
+    EXPECT_EQ(popup->txtHeader->GetText(), texts.header);
+    EXPECT_EQ(popup->txtDescription->GetText(), texts.description);
+    EXPECT_EQ(popup->txtButton->GetText(), "Rows for");
+    EXPECT_EQ(popup->txtCount->GetText(), "+5");
+    EXPECT_EQ(popup->txtCost->GetText(), "60");
+    const float lostAt = GroundY();
+    SettleOpening();
+    EXPECT_NEAR(GroundY(), lostAt, 1e-5) << "the board stands while the offer is open";
+
+    Tap(popup->GetGameObject(), "GemButton");
+    EXPECT_EQ(PPEconomyData::getGemsAmount(), 40);
+    EXPECT_FALSE(logic->gameHasEnded);
+    rig.StepSeconds(0.35);
+    EXPECT_FALSE(scroll()->isPlayingTimerLevelContinueScroll);
+    EXPECT_GT(GroundY(), lostAt) << "pushed back up by the bought rows";
+    EXPECT_FALSE(scroll()->isScrollDisabled) << "and descending again";
+
+    ASSERT_TRUE(UntilPlayable()) << "shooting is possible again";
+    Click(AimPoint(90));
+    ASSERT_TRUE(rig.StepUntil([&] { return queue->currentBubble == nullptr || logic->HasPendingWork(); }, 120))
+        << "the shot left the launcher";
+}
+
+TEST_F(EndLevelMore, PauseDropsTheAimStopsTheDescentAndLocksInputUntilContinue) {
+    PictureLevel timed = Timed();
+    timed.timerSpeed = 5;
+    OpenAndPlay({timed});
+    PressAndHold(AimPoint(70), 2);
+    ASSERT_TRUE(shooter->isUserPressing);
+    ASSERT_FALSE(shooter->lineHidden);
+    const int shotsLeft = queue->NumBubblesLeft;
+
+    screen->OnPauseButtonPressed();
+    PausePopup* pause = UntilTop<PausePopup>(60);
+    ASSERT_NE(pause, nullptr);
+    EXPECT_FALSE(shooter->isUserPressing);
+    EXPECT_TRUE(shooter->lineHidden) << "the aim is dropped";
+    EXPECT_TRUE(screen->IsInputLocked);
+    EXPECT_EQ(pause->levelText->GetText(), "Level 1");
+    Release(AimPoint(70));
+    const float pausedAt = GroundY();
+    rig.StepSeconds(1.0);
+    EXPECT_NEAR(GroundY(), pausedAt, 1e-5) << "no descent while paused";
+    EXPECT_EQ(queue->NumBubblesLeft, shotsLeft) << "the held finger shot nothing";
+
+    Tap(pause->GetGameObject(), "ContinueButton");
+    rig.StepSeconds(0.7);
+    EXPECT_EQ(rig.World().FindObjectOfType<PausePopup>(), nullptr);
+    EXPECT_FALSE(screen->IsInputLocked);
+    EXPECT_FALSE(scroll()->isScrollDisabled);
+    rig.StepSeconds(0.5);
+    EXPECT_LT(GroundY(), pausedAt) << "the descent resumed";
+}
+
+TEST_F(EndLevelMore, ContinueFromPauseAsksForTheAfterTurnScroll) {
+    std::string tall;
+    for (int row = 0; row < 14; ++row) tall += row % 2 ? " G B R G B R G B R G\n" : "R G B R G B R G B R G\n";
+    PictureLevel level = PictureLevel::Of(tall, 30);
+    level.colours = {ColorBubbleType::Red, ColorBubbleType::Green, ColorBubbleType::Blue};
+    OpenAndPlay({level});
+    screen->OnPauseButtonPressed();
+    PausePopup* pause = UntilTop<PausePopup>(60);
+    ASSERT_NE(pause, nullptr);
+    SettleOpening();
+    // The board stands out of place, as after a turn whose scroll was held back.
+    scroll()->ScrollLevel(3, 0, false, {});
+    rig.Step();
+    const int scrolls = rig.CountLogs("Scrolling Level: ");
+    Tap(pause->GetGameObject(), "ContinueButton");
+    rig.StepSeconds(0.5);
+    EXPECT_EQ(rig.CountLogs("Scrolling Level: "), scrolls + 1);
+}
+
+TEST_F(EndLevelMore, TheMusicAndSoundSwitchesStoreTheirStateAndShowItWhenReopened) {
+    const struct {
+        const char* button;
+        const char* key;
+        const char* off;
+        const char* on;
+    } cases[] = {{"MusicButton", SoundSystem::kMusicEnabledKey, "ui/music/off", "ui/music/on"},
+                 {"SoundButton", SoundSystem::kSoundEnabledKey, "ui/sound/off", "ui/sound/on"}};
+    OpenAndPlay({Clearable(3)});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        screen->OnPauseButtonPressed();
+        PausePopup* pause = UntilTop<PausePopup>(60);
+        ASSERT_NE(pause, nullptr);
+        SettleOpening();
+        auto sprite = [&](PausePopup* p) {
+            return FindDeep(p->GetGameObject(), c.button)->GetComponent<engine::ui::Image>()->Sprite();
+        };
+        EXPECT_EQ(sprite(pause), c.on);
+        Tap(pause->GetGameObject(), c.button);
+        EXPECT_EQ(engine::PrefsStore::Current().GetInt(c.key, 1), 0);
+        EXPECT_EQ(sprite(pause), c.off);
+        Tap(pause->GetGameObject(), "ContinueButton");
+        rig.StepSeconds(0.7);
+
+        screen->OnPauseButtonPressed();
+        pause = UntilTop<PausePopup>(60);
+        ASSERT_NE(pause, nullptr);
+        EXPECT_EQ(sprite(pause), c.off) << "a reopened popup shows the stored state";
+        SettleOpening();
+        Tap(pause->GetGameObject(), c.button);
+        EXPECT_EQ(engine::PrefsStore::Current().GetInt(c.key, 0), 1);
+        EXPECT_EQ(sprite(pause), c.on);
+        Tap(pause->GetGameObject(), "ContinueButton");
+        rig.StepSeconds(0.7);
+    }
+}
+
+TEST_F(EndLevelMore, NewHighScoreNeedsAStrictlyHigherScore) {
+    // The same shots score the same every time: learn the score, then store it, above and below it.
+    OpenAndPlay({EasyThreeStars()});
+    WinPopup* first = WinByShootingUp();
+    ASSERT_NE(first, nullptr);
+    const int score = logic->gameState->Score;
+    ASSERT_GT(score, 0);
+    const struct {
+        int stored;
+        const char* text;
+    } cases[] = {{score, ""}, {score + 1, ""}, {score - 1, "New HighScore"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        engine::PrefsStore::Current().SetInt("level_score_1", c.stored);
+        OpenAndPlay({EasyThreeStars()});
+        WinPopup* popup = WinByShootingUp();
+        ASSERT_NE(popup, nullptr);
+        ASSERT_EQ(logic->gameState->Score, score);
+        EXPECT_EQ(popup->txtHighScore->GetText(), c.text);
+        EXPECT_EQ(WinPopup::previousScore, c.stored);
+        EXPECT_EQ(EndLevelLinks::StoredLevelScore(1), std::max(score, c.stored));
+    }
+}
+
+TEST_F(EndLevelMore, AScoreBelowTheFirstStarIsRaisedToIt) {
+    PictureLevel level = Clearable(1);
+    level.star1 = 50000;
+    level.star2 = 60000;
+    level.star3 = 70000;
+    OpenAndPlay({level});
+    ShootUp();
+    ASSERT_TRUE(logic->gameHasEnded);
+    EXPECT_EQ(logic->gameState->Score, 50000);
+    WinPopup* popup = UntilTop<WinPopup>(600);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(PPLevelData::getLevelStars(1), 1);
+    EXPECT_EQ(popup->txtScore->GetText(), "50000");
+}
+
+TEST_F(EndLevelMore, TheStoredProgressChangesExactlyWhenThePopupOpens) {
+    const struct {
+        int storedNext;
+        int storedStars;
+        bool laterAttempt;
+        int nextAfter;
+        int starsAfter;
+        bool pin;
+    } cases[] = {
+        {1, 0, false, 2, 3, true},  // first win of the next level
+        {3, 1, false, 3, 3, true},  // an earlier level: no unlock, more stars kept
+        {1, 0, true, 2, 3, false},  // not the first attempt: no golden pin
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.storedNext * 100 + c.storedStars * 10 + c.laterAttempt);
+        engine::PrefsStore::Install(nullptr);
+        PPLevelData::setNextLevel(c.storedNext);
+        if (c.storedStars) PPLevelData::setLevelStars(1, c.storedStars);
+        if (c.laterAttempt) PPLevelData::setLastLevelAttempted(1);
+        OpenAndPlay({EasyThreeStars()});
+        ShootUp();
+        ASSERT_TRUE(rig.StepUntil([&] { return !queue->isPlayingEndGameSequence; }, 600));
+        EXPECT_EQ(PPLevelData::getNextLevel(), c.storedNext) << "not before the popup";
+        EXPECT_EQ(PPLevelData::getLevelStars(1), c.storedStars);
+        WinPopup* popup = UntilTop<WinPopup>(600);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(PPLevelData::getNextLevel(), c.nextAfter);
+        EXPECT_EQ(PPLevelData::getLevelStars(1), c.starsAfter);
+        EXPECT_EQ(PPLevelData::getGoldenPinStatusForLevel(1), c.pin);
+    }
+}
+
+TEST_F(EndLevelMore, TheGoldenBadgePlaysOncePerLevel) {
+    PPLevelData::setNextLevel(2);
+    PPLevelData::setGoldenPinStatusForLevel(1);
+    bool played[2] = {};
+    for (bool& badge : played) {
+        OpenAndPlay({EasyThreeStars()});
+        WinPopup* popup = WinByShootingUp();
+        ASSERT_NE(popup, nullptr);
+        badge = popup->goldBadgePlayed;
+    }
+    EXPECT_TRUE(played[0]);
+    EXPECT_FALSE(played[1]) << "the badge of a level plays once";
+}
+
+TEST_F(EndLevelMore, NextAppearsAfterTheScoreboardAndOnlyItsFirstTapCounts) {
+    OpenAndPlay({EasyThreeStars()});
+    WinPopup* popup = WinByShootingUp();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(popup->buttonNext->ActiveSelf());
+    ASSERT_TRUE(UntilScoreboardDone(900));
+    rig.StepSeconds(0.6);  // Next scales in
+    Tap(popup->GetGameObject(), "NextButton");
+    EXPECT_TRUE(popup->requestedInterstitialAd);
+    EXPECT_TRUE(popup->closing());
+    Tap(popup->GetGameObject(), "NextButton");
+    ASSERT_TRUE(rig.StepUntil([&] { return rig.World().ActiveSceneName() == "LevelScreen"; }, 300));
+}
+
+TEST_F(EndLevelMore, TheFirstThreeStarWinOfARewardableLevelPaysAtOnceAndWaitsForATouch) {
+    PPEconomyData::setGemsAmount(10);
+    engine::Json chapter = testing_support::PictureChapterJson({EasyThreeStars()});
+    engine::Json& record = chapter["chapter1"]["levels"][0];
+    record["isRewardableLevel"] = true;
+    record["rewardAmount"] = 25;
+    content.WriteChapter(1, chapter);
+    OpenWritten(1);
+    ASSERT_TRUE(UntilPlayable());
+    WinPopup* popup = WinByShootingUp();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(rig.StepUntil([&] { return popup->GOGemsReward->ActiveSelf(); }, 600));
+    EXPECT_EQ(PPEconomyData::getGemsAmount(), 35) << "credited as the panel shows";
+    EXPECT_EQ(popup->txtGemsAmount->GetText(), "You have earned 25 extra gems");
+    rig.StepSeconds(4.0);
+    EXPECT_TRUE(popup->GOGemsReward->ActiveSelf()) << "the panel waits for a touch";
+    EXPECT_FALSE(popup->GOScoreBoard->ActiveSelf());
+    // The player touches the panel itself.
+    Tap(popup->GetGameObject(), "GemsReward");
+    ASSERT_TRUE(rig.StepUntil([&] { return popup->GOScoreBoard->ActiveSelf(); }, 120));
+    EXPECT_FALSE(popup->GOGemsReward->ActiveSelf());
+    EXPECT_EQ(PPEconomyData::getGemsAmount(), 35) << "paid once";
+}
+
+TEST_F(EndLevelMore, ThePiggyBankTakesTheGemsOfImprovedStarsUpToItsLimit) {
+    const struct {
+        int bank;
+        int storedStars;
+        int stored;
+        int gets;
+        int lastDrops;
+    } cases[] = {{0, 0, 6, 6, 0}, {146, 1, 150, 4, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bank);
+        PPEconomyData::setPiggyBankAmountPP(c.bank);
+        WinPopup* popup = WinPopupOnLevelTwelve(c.storedStars);
+        ASSERT_NE(popup, nullptr);
+        popup->calculatePiggyGems(3);
+        EXPECT_EQ(PPEconomyData::getPiggyBankAmount(), c.stored);
+        rig.StepSeconds(6.0);
+        EXPECT_EQ(CountPlayed("CoinGet"), c.gets);
+        EXPECT_EQ(CountPlayed("CoinDropLast"), c.lastDrops);
+        EXPECT_EQ(CountPlayed("CoinDrop"), 0);
+        EXPECT_EQ(popup->shownPiggyAmount, c.stored);
+    }
+}
+
+TEST_F(EndLevelMore, ReplaysFromTheWinPopupKeepTheFirstFitAndTakeNoLife) {
+    rig.SetScreen(1080, 2400);
+    PPLivesData::setLivesCount(3);
+    OpenAndPlay({EasyThreeStars()});
+    FixedAspectRatio* fit = rig.World().FindObjectOfType<FixedAspectRatio>();
+    ASSERT_NE(fit, nullptr);
+    ASSERT_TRUE(fit->LetterU && fit->LetterU2);
+    struct Layout {
+        float cameraSize;
+        engine::Vec2 barAt, barSize;
+        const engine::GameObject* letterUParent;
+        bool operator==(const Layout&) const = default;
+    };
+    auto layout = [&] {
+        return Layout{engine::Camera::Main()->OrthographicSize(), fit->LetterU2->AnchoredPosition(),
+                      fit->LetterU2->SizeDelta(), fit->LetterU->GetGameObject()->Parent()};
+    };
+    const Layout first = layout();
+    for (int replay = 1; replay <= 3; ++replay) {
+        SCOPED_TRACE(replay);
+        WinPopup* popup = WinByShootingUp();
+        ASSERT_NE(popup, nullptr);
+        Tap(popup->GetGameObject(), "ReplayButton");
+        EXPECT_EQ(screen->gameRestarted, replay);
+        EXPECT_EQ(PPLivesData::getLivesCount(), 3) << "a replay takes no life";
+        ASSERT_TRUE(UntilPlayable(1800));
+        EXPECT_TRUE(layout() == first);
+        EXPECT_EQ(logic->gameState->Score, 0);
+        ScoreWidget* widget = screen->GameUi->scoreWidget.Get();
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->scoreText->GetText(), "0");
+        EXPECT_FLOAT_EQ(widget->progressBarImage->FillAmount(), 0.0f);
+    }
+}
+
+}  // namespace
