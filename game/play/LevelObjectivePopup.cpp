@@ -56,7 +56,7 @@ engine::GameObject* BuildLevelObjectivePopup() {
     // the board below.
     frame->GetComponent<engine::ui::Image>()->SetRaycastTarget(false);
     popup->txtObjectiveHeader = PopupLayout::MakeLabel(frame, "ObjectiveHeader", "CLEAR", 84, {0, 210}, {760, 120});
-    popup->spritesObjectives = {"circle", "icon/ring", "collectable/Recipe", "icon/bird"};
+    popup->spritesObjectives = {"ui/GoalClear", "icon/ring", "collectable/Recipe", "ui/GoalBird"};
     engine::GameObject* icon = engine::World::Current().CreateObject("ObjectiveIcon", frame);
     auto* rect = icon->AddComponent<engine::ui::RectTransform>();
     rect->SetAnchoredPosition({0, 40});

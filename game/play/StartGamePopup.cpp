@@ -301,7 +301,7 @@ engine::GameObject* BuildStartGamePopup() {
     }
 
     // Indexed by LevelObjectiveType.
-    popup->spritesObjectives = {"circle", "icon/ring", "collectable/Recipe", "icon/bird"};
+    popup->spritesObjectives = {"ui/GoalClear", "icon/ring", "collectable/Recipe", "ui/GoalBird"};
     popup->imageObjective = MakeImage(frame, "ObjectiveIcon", popup->spritesObjectives[0], {-330, 380}, {120, 120});
     popup->objectiveText = PopupLayout::MakeLabel(frame, "ObjectiveText", "", 56, {70, 380}, {640, 120},
                                                   PopupLayout::kMessageColor, engine::ui::TextAnchor::MiddleLeft);
