@@ -156,6 +156,9 @@ void BM_WholeTurn(benchmark::State& state) {
         board->logic->scoreManager->startnewTurn();
         board->launcher->LastShotBubble = shot;
         Vorrendal::Bubble* hit = board->level->GetTile(0, kShotColumn - 1);
+        // In play the board has been up for many frames before a shot lands: its components
+        // have started. One untimed frame does that here.
+        board->world.Frame(kFrame);
         state.ResumeTiming();
 
         const double start = CpuSeconds();

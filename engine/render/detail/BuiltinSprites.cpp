@@ -618,6 +618,28 @@ void Screens(const RegisterSprite& add) {
             },
             {});
     };
+    // The pause popup's switches: white glyphs on blue buttons, like its help button.
+    const auto switchButton = [&](const char* name, std::function<void(Image&)> draw) {
+        icon(name, [draw = std::move(draw)](Image& i) {
+            RoundRect(i, {2, 2}, {94, 94}, 18, Shade({0.20f, 0.52f, 0.95f}, 0.6f));
+            RoundRect(i, {5, 5}, {91, 89}, 15, {0.20f, 0.52f, 0.95f});
+            draw(i);
+        });
+    };
+    const Vec2 m = Mid(kIconSize);
+    switchButton("ui/sound/on", [m](Image& i) {
+        Speaker(i);
+        Ring(i, m + Vec2{4, 0}, 22, 5, kWhite);
+    });
+    switchButton("ui/sound/off", [](Image& i) {
+        Speaker(i);
+        Strike(i);
+    });
+    switchButton("ui/music/on", [](Image& i) { Note(i); });
+    switchButton("ui/music/off", [](Image& i) {
+        Note(i);
+        Strike(i);
+    });
     icon("ui/pin/golden", [](Image& i) {
         Circle(i, {48, 34}, 26, kGold);
         Circle(i, {48, 34}, 12, {0.85f, 0.55f, 0.05f});
@@ -746,10 +768,6 @@ void RegisterBuiltinSprites(const RegisterSprite& registerSprite) {
     Screens(add);
     alias("ui/star/empty", "icon/star_empty");
     alias("ui/star/full", "icon/star_full");
-    alias("ui/sound/on", "icon/sound_on");
-    alias("ui/sound/off", "icon/sound_off");
-    alias("ui/music/on", "icon/music_on");
-    alias("ui/music/off", "icon/music_off");
     alias("ui/gem", "icon/gem");
     alias("ui/piggy", "icon/piggy");
     alias("collectable/RecipeFlying", "collectable/Recipe");
