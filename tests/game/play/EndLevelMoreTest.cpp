@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/storage/PrefsStore.h"
 #include "engine/ui/Image.h"
@@ -401,6 +402,30 @@ TEST_F(EndLevelMore, ReplaysFromTheWinPopupKeepTheFirstFitAndTakeNoLife) {
         ASSERT_NE(widget, nullptr);
         EXPECT_EQ(widget->scoreText->GetText(), "0");
         EXPECT_FLOAT_EQ(widget->progressBarImage->FillAmount(), 0.0f);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The debug panel's win with a star count: the stars and the best score stored are that star's,
+// not what was played. Only debug builds have the panel.
+TEST_F(EndLevelMore, TheDebugWinStoresTheThresholdOfItsStarCount) {
+    if (!engine::kDebugBuild) GTEST_SKIP() << "the debug win exists in debug builds only";
+    const struct {
+        int stars;
+        int score;
+    } cases[] = {{1, 1000}, {2, 5000}, {3, 9000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stars);
+        engine::PrefsStore::Current().DeleteAll();
+        OpenAndPlay({Clearable(5)});
+        logic->WinGame(c.stars);
+        WinPopup* popup = UntilTop<WinPopup>(600);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(PPLevelData::getLevelStars(1), c.stars);
+        EXPECT_EQ(EndLevelLinks::StoredLevelScore(1), c.score);
     }
 }
 
