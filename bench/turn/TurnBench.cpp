@@ -22,6 +22,7 @@
 #include "engine/tween/Tween.h"
 #include "game/board/Bubble.h"
 #include "game/board/BubbleFactory.h"
+#include "game/board/BubbleFallHelper.h"
 #include "game/board/BubblePool.h"
 #include "game/board/ColorBubble.h"
 #include "game/board/FxPool.h"
@@ -122,6 +123,7 @@ struct TurnBoard {
                 level->Tiles[static_cast<size_t>(r)][static_cast<size_t>(c)] = bubble;
             }
         }
+        MakeFallAnchors(-layout.TotalHeight - layout.TileHeight);
         auto info = std::make_shared<Vorrendal::LevelInfo>();
         info->Rows = std::max(rows, 1);
         info->Columns = kColumns;
@@ -129,6 +131,25 @@ struct TurnBoard {
         logic->SetGameInfo(level, info, layout.TileWidth, layout.TileHeight, layout.TotalWidth, layout.TotalHeight,
                            std::move(positions), topLine);
         logic->GameStarted = true;
+    }
+
+    // The fall's pivots, walls and collection clip under the board's lowest row, as the level
+    // screen lays them out: every faller flies its curve to the collection point.
+    void MakeFallAnchors(float bottom) {
+        auto wall = [&](const char* name, float x) {
+            engine::GameObject* object = world.CreateObject(name);
+            object->SetPosition({x, 0, 0});
+            return object;
+        };
+        Vorrendal::BubbleFallHelper* helper =
+            Vorrendal::BubbleFallHelper::Create(wall("LeftWall", -0.2f), wall("RightWall", layout.TotalWidth + 0.2f));
+        const float line = bottom - 1.0f;
+        helper->bottomLinePivot->SetPosition({0, line, 0});
+        helper->primaryPivot->SetPosition({0, line - 1.5f, 0});
+        helper->secondaryPivot->SetPosition({0.6f, line - 3.0f, 0});
+        helper->tertiaryPivot->SetPosition({-0.6f, line - 3.0f, 0});
+        helper->collectionPivot->SetPosition({0, line - 3.5f, 0});
+        helper->animator->GetGameObject()->SetPosition({0, line - 3.5f, 0});
     }
 
     bool Quiet() const {

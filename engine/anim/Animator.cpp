@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/CallRecording.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
@@ -110,7 +111,7 @@ const Animator::Parameter* Animator::FindAny(std::string_view name) const {
 }
 
 void Animator::Record(const char* what, std::string_view name, float value) {
-    calls_.push_back({what, std::string(name), value});
+    if (RecordingAnimationCalls()) calls_.push_back({what, std::string(name), value});
 }
 
 void Animator::SetParameter(const char* what, std::string_view name, AnimatorParameterType type, float value) {

@@ -79,6 +79,7 @@ public:
     const std::deque<State>& States() const { return states_; }
     const State* FindState(std::string_view name) const;
 
+    // Kept only while animation calls are recorded (see CallRecording.h).
     const std::vector<Call>& Calls() const { return calls_; }
     void ClearCalls() { calls_.clear(); }
 

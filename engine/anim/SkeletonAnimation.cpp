@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/CallRecording.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/detail/BlockPool.h"
 #include "engine/core/Log.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -79,13 +81,13 @@ std::shared_ptr<SkeletonAnimation::TrackEntry> SkeletonAnimation::MakeEntry(int 
         Log::Warning("Skeleton: no clip '" + std::string(clip) + "'");
         return nullptr;
     }
-    auto entry = std::make_shared<TrackEntry>();
+    auto entry = detail::MakePooled<TrackEntry>();  // a clip restarted by every arriving faller
     entry->track = track;
     entry->clip = c->name;
     entry->loop = loop;
     entry->duration = c->length;
     entry->delay = delay;
-    history_.push_back({track, c->name, loop, c->length});
+    if (RecordingAnimationCalls()) history_.push_back({track, c->name, loop, c->length});
     return entry;
 }
 

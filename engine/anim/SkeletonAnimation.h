@@ -96,6 +96,7 @@ public:
     void EmitQuads(QuadSink& sink) const override;
 
     // Every SetAnimation and AddAnimation that played or queued something, in call order.
+    // Kept only while animation calls are recorded (see CallRecording.h).
     const std::vector<Played>& History() const { return history_; }
     void ClearHistory() { history_.clear(); }
 

@@ -9,6 +9,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/core/detail/BlockPool.h"
 
 namespace engine {
 
@@ -80,7 +81,8 @@ private:
     uint32_t liveRoutines_ = 0;  // routines it owns that have not ended
     // Its routines in start order (ended ones linger until the list empties), so stopping one
     // owner's does not walk all.
-    std::vector<std::weak_ptr<detail::RoutineState>> ownedRoutines_;
+    std::vector<std::weak_ptr<detail::RoutineState>, detail::BlockAllocator<std::weak_ptr<detail::RoutineState>>>
+        ownedRoutines_;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/detail/BlockPool.h"
 #include "engine/core/detail/RoutineState.h"
 
 namespace engine {
@@ -23,8 +24,11 @@ std::string Describe(const std::exception_ptr& error) {
     }
 }
 
-void LogRoutineError(const std::string& ownerName, const std::exception_ptr& error) {
-    if (error) Log::Error("Exception in routine of '" + ownerName + "': " + Describe(error));
+void LogRoutineError(const detail::RoutineState& s, const std::exception_ptr& error) {
+    if (!error) return;
+    const Component* owner = s.owner.Get();
+    const std::string name = owner ? owner->Name() : s.ownerName;
+    Log::Error("Exception in routine of '" + name + "': " + Describe(error));
 }
 }  // namespace
 
@@ -252,7 +256,17 @@ void World::RefreshSubtree(GameObject* root) {
     });
 }
 
+bool World::AnyListensForParent(const GameObject* o) {
+    for (const auto& c : o->components_)
+        if (c->created_ && !c->noParentChanged_) return true;
+    for (const GameObject* child : o->Children())
+        if (AnyListensForParent(child)) return true;
+    return false;
+}
+
 void World::NotifyParentChanged(GameObject* root) {
+    // Pooled objects move by the thousand in a frame, and most of them hold nobody who listens.
+    if (!AnyListensForParent(root)) return;
     auto listens = [](const Component* c, bool) { return c->created_ && !c->noParentChanged_; };
     ForEachInSubtree(root, listens,
                      [this](Component* c, auto) { Call(c, "OnParentChanged", &Component::OnParentChanged); });
@@ -606,10 +620,9 @@ void World::QuitNow() {
 // Routines
 
 std::shared_ptr<detail::RoutineState> World::Adopt(Component* owner, Routine::Handle h) {
-    auto s = std::make_shared<detail::RoutineState>();
+    auto s = detail::MakePooled<detail::RoutineState>();
     s->handle = h;
     s->owner = Ref<Component>(owner);
-    s->ownerName = owner ? owner->Name() : std::string();
     h.promise().state = s.get();
     s->self = s;
     if (owner) {
@@ -683,7 +696,7 @@ void World::Finish(const std::shared_ptr<detail::RoutineState>& s) {
         }
         Kill(parent);
     }
-    LogRoutineError(s->ownerName, error);
+    LogRoutineError(*s, error);
 }
 
 void World::Kill(const std::shared_ptr<detail::RoutineState>& s) {
@@ -696,12 +709,16 @@ void World::Kill(const std::shared_ptr<detail::RoutineState>& s) {
         if (!child->finished || s->finished) return;  // later, or its end took this one already
         s->child = nullptr;
     }
-    if (s->running) return;  // ends at its next suspension
+    if (s->running) {  // ends at its next suspension
+        // Its owner may be gone by then; keep the name for the error line.
+        if (Component* owner = s->owner.Get(); owner && owner->destroyed_) s->ownerName = owner->Name();
+        return;
+    }
     Routine::Handle h = s->handle;
     s->handle = {};
     MarkFinished(*s);
     if (h) {
-        if (h.done()) LogRoutineError(s->ownerName, h.promise().error);  // threw after it was stopped
+        if (h.done()) LogRoutineError(*s, h.promise().error);  // threw after it was stopped
         h.destroy();
     }
     auto parent = s->parent.lock();
@@ -781,7 +798,7 @@ void World::TickRoutines(bool endOfFrame) {
                 } catch (...) {
                     // Thrown out of the routine's wait: ends it like an exception from its body.
                     if (s->finished) {
-                        LogRoutineError(s->ownerName, std::current_exception());
+                        LogRoutineError(*s, std::current_exception());
                     } else {
                         s->handle.promise().error = std::current_exception();
                         Finish(s);

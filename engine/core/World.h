@@ -159,6 +159,7 @@ private:
     void RefreshComponent(Component* c);
     void RefreshComponent(Component* c, bool objectActive);
     void NotifyParentChanged(GameObject* root);
+    static bool AnyListensForParent(const GameObject* o);
     void Call(Component* c, const char* what, void (Component::*hook)());
 
     void RunJobs();

@@ -8,9 +8,10 @@
 
 namespace engine {
 
-void SpriteRenderer::SetSprite(std::string name) {
-    if (name != sprite_) id_ = -1;
-    sprite_ = std::move(name);
+void SpriteRenderer::SetSprite(const std::string& name) {
+    if (name == sprite_) return;  // pooled bubbles set their own sprite back on every return
+    sprite_ = name;
+    id_ = -1;
 }
 
 Vec2 SpriteRenderer::Size() const {

@@ -17,7 +17,7 @@ public:
     static constexpr float kPixelsPerUnit = 100;
 
     const std::string& Sprite() const { return sprite_; }
-    void SetSprite(std::string name);
+    void SetSprite(const std::string& name);
 
     Color GetColor() const { return color_; }
     void SetColor(Color color) { color_ = color; }

@@ -13,7 +13,7 @@ Vec3 PathCurve::CatmullRom(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, float t) {
 PathCurve::PathCurve(const std::vector<Vec3>& points, PathType type) {
     if (points.empty()) return;
     if (type == PathType::Linear || points.size() < 3) {
-        samples_ = points;
+        samples_.assign(points.begin(), points.end());
     } else {
         // The ends get mirrored control points, so the curve leaves and arrives along its end pieces.
         const size_t n = points.size();
@@ -22,11 +22,20 @@ PathCurve::PathCurve(const std::vector<Vec3>& points, PathType type) {
         for (size_t i = 0; i + 1 < n; ++i) {
             const Vec3 p0 = i == 0 ? points[0] * 2 - points[1] : points[i - 1];
             const Vec3 p3 = i + 2 < n ? points[i + 2] : points[n - 1] * 2 - points[n - 2];
-            for (int s = 1; s <= kSamplesPerSegment; ++s) {
+            // CatmullRom's terms, worked out once per segment rather than once per sample.
+            const Vec3 p1 = points[i];
+            const Vec3 p2 = points[i + 1];
+            const Vec3 a = p1 * 2;
+            const Vec3 b = p2 - p0;
+            const Vec3 c = p0 * 2 - p1 * 5 + p2 * 4 - p3;
+            const Vec3 d = p1 * 3 - p0 - p2 * 3 + p3;
+            for (int s = 1; s < kSamplesPerSegment; ++s) {
                 const float t = static_cast<float>(s) / kSamplesPerSegment;
-                samples_.push_back(s == kSamplesPerSegment ? points[i + 1]
-                                                           : CatmullRom(p0, points[i], points[i + 1], p3, t));
+                const float t2 = t * t;
+                const float t3 = t2 * t;
+                samples_.push_back((a + b * t + c * t2 + d * t3) * 0.5f);
             }
+            samples_.push_back(p2);
         }
     }
     distances_.reserve(samples_.size());

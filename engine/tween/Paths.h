@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/detail/BlockPool.h"
 
 namespace engine {
 
@@ -21,14 +22,16 @@ public:
     float Length() const { return length_; }
     // The point at this share of the length (clamped to 0..1).
     Vec3 PointAt(double fraction) const;
-    const std::vector<Vec3>& Samples() const { return samples_; }
+    // Recycled memory: a big fall builds and drops a curve per bubble in one frame.
+    using SampleList = std::vector<Vec3, detail::BlockAllocator<Vec3>>;
+    const SampleList& Samples() const { return samples_; }
 
     // A Catmull-Rom point between p1 (t = 0) and p2 (t = 1).
     static Vec3 CatmullRom(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, float t);
 
 private:
-    std::vector<Vec3> samples_;
-    std::vector<float> distances_;  // from the first sample, one per sample
+    SampleList samples_;
+    std::vector<float, detail::BlockAllocator<float>> distances_;  // from the first sample, one per sample
     float length_ = 0;
 };
 

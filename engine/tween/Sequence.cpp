@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/detail/BlockPool.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/detail/TweenNode.h"
 
@@ -49,7 +50,7 @@ private:
     void ForgetMembers();
     void Shift(double by);
 
-    std::vector<Member> members_;  // timeline order
+    std::vector<Member, BlockAllocator<Member>> members_;  // timeline order; most hold one to four
     double duration_ = 0;
     double lastStart_ = 0;
     double head_ = 0;
@@ -205,7 +206,7 @@ const LogArea& Area() {
 Sequence Sequence::Create() {
     TweenManager* manager = TweenManager::Current();
     if (!manager) return {};
-    auto node = std::make_shared<detail::SequenceNode>();
+    auto node = detail::MakePooled<detail::SequenceNode>();
     manager->Add(node);
     return Sequence(node);
 }
@@ -253,13 +254,13 @@ Sequence& Sequence::Insert(float atSeconds, const TweenHandle& member) {
 Sequence& Sequence::Prepend(const TweenHandle& member) { return Add(member.Lock(), Place::Prepend, 0, "Prepend"); }
 
 Sequence& Sequence::AppendCallback(std::function<void()> fn) {
-    return Add(std::make_shared<detail::CallbackNode>(std::move(fn)), Place::Append, 0, "AppendCallback");
+    return Add(detail::MakePooled<detail::CallbackNode>(std::move(fn)), Place::Append, 0, "AppendCallback");
 }
 Sequence& Sequence::InsertCallback(float atSeconds, std::function<void()> fn) {
-    return Add(std::make_shared<detail::CallbackNode>(std::move(fn)), Place::Insert, atSeconds, "InsertCallback");
+    return Add(detail::MakePooled<detail::CallbackNode>(std::move(fn)), Place::Insert, atSeconds, "InsertCallback");
 }
 Sequence& Sequence::PrependCallback(std::function<void()> fn) {
-    return Add(std::make_shared<detail::CallbackNode>(std::move(fn)), Place::Prepend, 0, "PrependCallback");
+    return Add(detail::MakePooled<detail::CallbackNode>(std::move(fn)), Place::Prepend, 0, "PrependCallback");
 }
 
 Sequence& Sequence::AppendInterval(float seconds) {

@@ -15,6 +15,10 @@ std::weak_ptr<TweenManager>& CurrentManager() {
     static std::weak_ptr<TweenManager> manager;
     return manager;
 }
+TweenManager*& CurrentRaw() {
+    static TweenManager* manager = nullptr;
+    return manager;
+}
 }  // namespace
 
 TweenManager* TweenManager::Current() {
@@ -23,10 +27,13 @@ TweenManager* TweenManager::Current() {
         Log::Error("Tween: there is no world to run tweens in");
         return nullptr;
     }
-    if (auto m = CurrentManager().lock(); m && m->world_ == world) return m.get();
+    // Asked for by every pooled object put away; alive while the weak handle says so, and no
+    // thread but the main one reaches here, so no lock is needed to read it.
+    if (!CurrentManager().expired() && CurrentRaw() && CurrentRaw()->world_ == world) return CurrentRaw();
     auto m = std::make_shared<TweenManager>(*world);
     world->AddPhaseHook(FramePhase::Tweens, [m] { m->Update(); });
     CurrentManager() = m;
+    CurrentRaw() = m.get();
     return m.get();
 }
 
@@ -69,8 +76,17 @@ void TweenManager::Update() {
         if (!node->playing || node->complete || node->createdFrame >= frame) continue;
         node->Advance(node->unscaled ? unscaled : scaled);
     }
-    std::erase_if(tweens_, [](const auto& node) { return node->killed || node->parent; });
-    RebuildTargetIndex();
+    const size_t removed = std::erase_if(tweens_, [](const auto& node) { return node->killed || node->parent; });
+    if (removed > 0) {
+        RebuildTargetIndex();  // the index points at nodes that may be gone now
+    } else if (!sinceIndex_.empty()) {
+        // Every indexed node is still held: only the new and retargeted ones join. A stale entry
+        // of a retargeted node is harmless, as a lookup checks each node's current target.
+        for (const auto& weak : sinceIndex_)
+            if (auto node = weak.lock(); node && node->hasTarget && !node->parent)
+                byTarget_.emplace(TargetKey(node->target), node.get());
+        sinceIndex_.clear();
+    }
 }
 
 int TweenManager::KillTweensOf(const Object* target, bool complete) {

@@ -9,6 +9,9 @@ namespace Vorrendal {
 
 class BlockerBubble : public Bubble {
 public:
+    static constexpr BubbleFamily kFamily = BubbleFamily::Blocker;
+    BlockerBubble() : Bubble(kFamily) {}
+
     BlockerBubbleType Type = BlockerBubbleType::IronBubble;
 
     bool CanBeDestroyed() override { return true; }

@@ -75,10 +75,15 @@ void Bubble::ReturnOverlays() {
     engine::GameObject* self = GetGameObject();
     if (!self->IsDestroyRequested()) {
         std::vector<engine::Ref<engine::GameObject>> overlays;
-        for (engine::GameObject* child : self->Children())
+        // The bubble's own sprite is never an overlay; most bubbles have no other child.
+        const engine::SpriteRenderer* ownSprite = spriteRenderer.Get();
+        const engine::GameObject* spriteObject = ownSprite ? ownSprite->GetGameObject() : nullptr;
+        for (engine::GameObject* child : self->Children()) {
+            if (child == spriteObject) continue;
             if (child->GetComponent<BubbleCover>() || child->GetComponent<BlockerSpiderWeb>() ||
                 child->GetComponent<BlockerFlyingBubble>())
                 overlays.emplace_back(child);
+        }
         for (const auto& ref : overlays) {
             engine::GameObject* overlay = ref.Get();
             if (overlay && !PooledObject::ReturnToPool(overlay))
@@ -195,8 +200,8 @@ void Bubble::Shoot(const std::vector<engine::Vec3>& path, const std::vector<Bubb
         if (IGBHook* component = h.Get()) component->StartRoutine(component->runAnim());
         if (GameLogic* l = resolver.Get()) l->handleBubbleHooked(t.Get());
     });
-    auto* blocker = dynamic_cast<BlockerBubble*>(hooked);
-    if ((blocker && blocker->Type == BlockerBubbleType::IronBubble) || dynamic_cast<CollectableBubble*>(hooked)) {
+    auto* blocker = BubbleAs<BlockerBubble>(hooked);
+    if ((blocker && blocker->Type == BlockerBubbleType::IronBubble) || BubbleAs<CollectableBubble>(hooked)) {
         logic->RingExplodeBubbles(logic->getValidExplosionBubbles(collidedBubbles), 0.05f);
     } else if (!blocker && hooked->hasSpiderWeb) {
         hooked->hasSpiderWeb = false;

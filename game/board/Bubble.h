@@ -2,6 +2,7 @@
 // Base of every bubble on the board, in the launcher queue or in flight. Bubbles are pooled:
 // activation starts every use from a clean state, and they are returned, never destroyed.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,9 +23,16 @@ class FxPool;
 class GameLogic;
 class ObjectPool;
 
+// The family a bubble's class belongs to, fixed at construction. The board asks it of every
+// bubble it matches, scores and drops, thousands in one frame on a tall board; `BubbleAs` answers
+// from it without the class-hierarchy walk of a dynamic_cast.
+enum class BubbleFamily : uint8_t { Plain, Colour, Blocker, Special, Collectable, Booster };
+
 class Bubble : public engine::Component {
 public:
     Bubble();
+
+    BubbleFamily Family() const { return family_; }
 
     int Row = -1;     // the grid cell; -1 until placed
     int Column = -1;
@@ -63,6 +71,8 @@ public:
     bool isPresentInGrid();
 
 protected:
+    explicit Bubble(BubbleFamily family) : family_(family) {}
+
     void OnCreated() override;
     void OnActivated() override;
     void OnDeactivated() override;
@@ -75,6 +85,18 @@ private:
     void ReturnOverlays();
 
     engine::Ref<ColorBubble> colorBubble_;
+    BubbleFamily family_ = BubbleFamily::Plain;
 };
+
+// The bubble as the root class of its family (ColorBubble, BlockerBubble, SpecialBubble,
+// CollectableBubble, IGBBubble), or null when it belongs to another family.
+template <class T>
+T* BubbleAs(Bubble* bubble) {
+    return bubble && bubble->Family() == T::kFamily ? static_cast<T*>(bubble) : nullptr;
+}
+template <class T>
+const T* BubbleAs(const Bubble* bubble) {
+    return bubble && bubble->Family() == T::kFamily ? static_cast<const T*>(bubble) : nullptr;
+}
 
 }  // namespace Vorrendal

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/render/Camera.h"
 
 namespace Vorrendal {
@@ -15,6 +16,24 @@ engine::Vec2 PointOf(const engine::Ref<engine::GameObject>& pivot) {
     return {};
 }
 }  // namespace
+
+BubbleFallHelper* BubbleFallHelper::Create(engine::GameObject* leftWall, engine::GameObject* rightWall) {
+    engine::World& world = engine::World::Current();
+    engine::GameObject* root = world.CreateObject("BubbleFallHelper");
+    auto* helper = root->AddComponent<BubbleFallHelper>();
+    helper->bottomLinePivot = world.CreateObject("BottomLine", root);
+    helper->primaryPivot = world.CreateObject("PrimaryPivot", root);
+    helper->secondaryPivot = world.CreateObject("SecondaryPivot", root);
+    helper->tertiaryPivot = world.CreateObject("TertiaryPivot", root);
+    helper->collectionPivot = world.CreateObject("CollectionPivot", root);
+    helper->leftWall = leftWall;
+    helper->rightWall = rightWall;
+    auto* skeleton = world.CreateObject("CollectAnimation", root)->AddComponent<engine::SkeletonAnimation>();
+    skeleton->AddClip("Spawn", 0.5f);
+    helper->animator = skeleton;
+    helper->spawn = skeleton->Clip("Spawn");
+    return helper;
+}
 
 void BubbleFallHelper::OnCreated() { Instance = this; }
 

@@ -26,6 +26,10 @@ public:
     engine::Ref<engine::SkeletonAnimation> animator;
     engine::SkeletonClip spawn;
 
+    // A helper on a new root object of the current world, with its pivots as children (placed
+    // by whoever lays the screen out), the given walls and the collection clip "Spawn".
+    static BubbleFallHelper* Create(engine::GameObject* leftWall, engine::GameObject* rightWall);
+
     // The helper of the current scene; empty when none exists.
     static engine::Ref<BubbleFallHelper> Instance;
 

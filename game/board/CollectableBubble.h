@@ -7,6 +7,9 @@ namespace Vorrendal {
 
 class CollectableBubble : public Bubble {
 public:
+    static constexpr BubbleFamily kFamily = BubbleFamily::Collectable;
+    CollectableBubble() : Bubble(kFamily) {}
+
     CollectableBubbleType Type = CollectableBubbleType::Recipe;
 
     void ShowExplosionFx(FxPool* fxPool) override;

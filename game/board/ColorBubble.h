@@ -10,6 +10,9 @@ namespace Vorrendal {
 
 class ColorBubble : public Bubble {
 public:
+    static constexpr BubbleFamily kFamily = BubbleFamily::Colour;
+    ColorBubble() : Bubble(kFamily) {}
+
     ColorBubbleType Type = ColorBubbleType::Red;
     Vorrendal::CoverType CoverType = Vorrendal::CoverType::None;
     float accTime = 0;

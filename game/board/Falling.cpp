@@ -48,7 +48,7 @@ void Falling::OnActivated() {
 void Falling::OnDeactivated() {
     // Back in the pool: the flight must not reach whoever takes this object next.
     flight_.Kill();
-    flight_ = engine::Sequence();
+    flight_ = engine::TweenHandle();
     falling_ = false;
 }
 
@@ -79,14 +79,20 @@ void Falling::DropBubble() {
         return;
     }
     flight_.Kill();
-    flight_ = engine::Sequence::Create();
-    flight_.SetTarget(self);
+    // The helper is looked up again when the flight ends: the scene may have gone meanwhile.
+    auto arrive = [] {
+        if (BubbleFallHelper* h = BubbleFallHelper::Instance.Get()) h->playCollectAnimation();
+    };
     if (collectable) {
-        flight_.Append(engine::Tween::Scale(self, 1.5f, 0.3f));
-        flight_.Append(engine::Tween::Path(
+        engine::Sequence flight = engine::Sequence::Create();
+        flight.SetTarget(self);
+        flight.Append(engine::Tween::Scale(self, 1.5f, 0.3f));
+        flight.Append(engine::Tween::Path(
             self, {AnimationConstants::recipeCollectableMid, AnimationConstants::recipeCollectableEnd}, 0.7f));
-        flight_.Join(engine::Tween::Scale(self, 0.5f, 0.7f));
-        flight_.AppendCallback([] { SoundPlayer::PlaySoundFx("CollectRecipe", 1.0f); });
+        flight.Join(engine::Tween::Scale(self, 0.5f, 0.7f));
+        flight.AppendCallback([] { SoundPlayer::PlaySoundFx("CollectRecipe", 1.0f); });
+        flight.AppendCallback(arrive);
+        flight_ = flight;
     } else {
         const engine::Vec3 start = self->Position();
         const float dx = engine::Random::Float(-1.5f, 1.5f);
@@ -95,16 +101,15 @@ void Falling::DropBubble() {
         // 1 to 2 below the bubble but not under the bottom line, so the curve leaves downwards.
         const float h1 = std::max(start.y - engine::Random::Float(1.0f, 2.0f), helper->bottomLineTransform().y);
         const engine::Vec2 collection = helper->collectionTransform();
-        // The path tween starts from where the bubble is, which is the first point.
+        // The path tween starts from where the bubble is, which is the first point. One tween
+        // with its end callback, not a sequence: a big fall starts hundreds of these at once.
         std::vector<engine::Vec3> points{{start.x + dx, h1, 0},
                                          {wallX * 0.5f, helper->primaryTransform().y, 0},
                                          {collection.x + r, collection.y, 0}};
-        flight_.Append(engine::Tween::Path(self, std::move(points), kFlightSeconds).SetEase(engine::Ease::Linear));
+        flight_ = engine::Tween::Path(self, std::move(points), kFlightSeconds)
+                      .SetEase(engine::Ease::Linear)
+                      .OnComplete(arrive);
     }
-    // The helper is looked up again when the flight ends: the scene may have gone meanwhile.
-    flight_.AppendCallback([] {
-        if (BubbleFallHelper* h = BubbleFallHelper::Instance.Get()) h->playCollectAnimation();
-    });
 }
 
 engine::Routine Falling::AutoDestroy(bool showscore, float delay) {

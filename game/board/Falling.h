@@ -49,7 +49,7 @@ protected:
 
 private:
     bool falling_ = false;
-    engine::Sequence flight_;
+    engine::TweenHandle flight_;  // a sequence for collectables, one path tween for the rest
 };
 
 }  // namespace Vorrendal

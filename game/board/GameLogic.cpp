@@ -87,7 +87,7 @@ template <class T> std::vector<Bubble*> AsBubbles(const std::vector<T*>& list) {
 bool IsColorBomb(const Bubble* bubble) {
     const engine::GameObject* object = bubble->GetGameObject();
     if (const auto* igb = object->GetComponent<IGBBubble>(); igb && igb->Type == IGBBubbleType::ColorBomb) return true;
-    if (const auto* sb = dynamic_cast<const SpecialBubble*>(bubble); sb && sb->Type == SpecialBubbleType::ColorBomb)
+    if (const auto* sb = BubbleAs<SpecialBubble>(bubble); sb && sb->Type == SpecialBubbleType::ColorBomb)
         return true;
     return false;
 }
@@ -229,7 +229,7 @@ bool GameLogic::CheckAndResolveTouchedSpecialBubbles(Bubble* shotBubble) {
     if (!shotBubble || !level) return false;
     const auto neighbours = ToRefs(LevelUtils::GetNeighbours(*level, shotBubble));
     for (const auto& ref : neighbours)
-        if (auto* special = dynamic_cast<SpecialBubble*>(ref.Get()); special && IsLive(special))
+        if (auto* special = BubbleAs<SpecialBubble>(ref.Get()); special && IsLive(special))
             resolveSpecialBubble(special, IsLive(shotBubble) ? shotBubble : nullptr);
     return false;
 }
@@ -237,7 +237,7 @@ bool GameLogic::CheckAndResolveTouchedSpecialBubbles(Bubble* shotBubble) {
 void GameLogic::ResolveTouchedClouds(Bubble* shotBubble) {
     if (!shotBubble || !level) return;
     for (Bubble* neighbour : LevelUtils::GetNeighbours(*level, shotBubble))
-        if (auto* colour = dynamic_cast<ColorBubble*>(neighbour); colour && colour->CoverType == CoverType::Cloud)
+        if (auto* colour = BubbleAs<ColorBubble>(neighbour); colour && colour->CoverType == CoverType::Cloud)
             RemoveCover(colour->GetGameObject());
 }
 
@@ -271,7 +271,7 @@ engine::Routine GameLogic::RunPostShootingLogic(engine::Ref<Bubble> shotRef) {
     if (!charged) {
         CheckAndResolveTouchedSpecialBubbles(shot);
         ResolveTouchedClouds(shot);
-        if (auto* colour = dynamic_cast<ColorBubble*>(shot)) {
+        if (auto* colour = BubbleAs<ColorBubble>(shot)) {
             auto cluster = AsBubbles(LevelUtils::GetMatches(*level, colour));
             if (cluster.size() > 2) {
                 scoreManager->setBubblesBurstScore(cluster, shot);
@@ -293,7 +293,7 @@ engine::Routine GameLogic::RunPostShootingLogic(engine::Ref<Bubble> shotRef) {
         checkAndDestroyTiles(Live(list), false, 0, false);
         if (PlayerBubbles* launcher = playerBubbles.Get()) launcher->isChargedShotEquipped = false;
     } else if (!booster) {
-        if (auto* special = dynamic_cast<SpecialBubble*>(shot); special && IsLive(special)) {
+        if (auto* special = BubbleAs<SpecialBubble>(shot); special && IsLive(special)) {
             if (special->Type == SpecialBubbleType::ColorBomb) {
                 resolveSpecialBubble(special, LiveTouchedBubble());
                 special->IsBeingDestroyed = false;
@@ -411,7 +411,7 @@ engine::Routine GameLogic::DestroyDelayed(std::vector<engine::Ref<Bubble>> valid
     countCluster -= 1;
     if (completeMatches && level)
         for (Bubble* bubble : Live(validated))
-            if (auto* colour = dynamic_cast<ColorBubble*>(bubble)) {
+            if (auto* colour = BubbleAs<ColorBubble>(bubble)) {
                 auto cluster = AsBubbles(LevelUtils::GetMatches(*level, colour));
                 if (cluster.size() > 2) checkAndDestroyTiles(cluster, false, 0.05f, false);
             }
@@ -433,7 +433,7 @@ void GameLogic::RingExplodeBubbles(const std::vector<Bubble*>& bubbles, float de
         if (delay > 0) sequence.AppendInterval(static_cast<float>(i) * delay);
         sequence.AppendCallback([ref] {
             Bubble* b = ref.Get();
-            auto* colour = dynamic_cast<ColorBubble*>(b);
+            auto* colour = BubbleAs<ColorBubble>(b);
             if (!colour || colour->CoverType == CoverType::Ice) return;
             colour->Explode();
             if (engine::Animator* animator = FirstChildAnimator(colour->GetGameObject());
@@ -496,7 +496,7 @@ void GameLogic::DestroyBubble(Bubble* bubble) {
     // A bubble already gone must not count, score or be returned twice.
     if (!IsLive(bubble)) return;
     engine::GameObject* object = bubble->GetGameObject();
-    if (auto* colour = dynamic_cast<ColorBubble*>(bubble)) {
+    if (auto* colour = BubbleAs<ColorBubble>(bubble)) {
         if (colour->CoverType == CoverType::Cloud) {
             RemoveCover(object);
         } else if (colour->CoverType == CoverType::Ice) {
@@ -506,7 +506,7 @@ void GameLogic::DestroyBubble(Bubble* bubble) {
         }
         EventManager::RaiseEvent(BubblesCollectedEvent(colour->Type, 1));
     }
-    if (auto* special = dynamic_cast<SpecialBubble*>(bubble); special && !special->isResolved) {
+    if (auto* special = BubbleAs<SpecialBubble>(bubble); special && !special->isResolved) {
         resolveSpecialBubble(special, nullptr);
         special->IsBeingDestroyed = false;
         if (special->Type == SpecialBubbleType::HorizontalBomb || special->Type == SpecialBubbleType::TintBomb)
@@ -525,7 +525,7 @@ void GameLogic::DestroyBubble(Bubble* bubble) {
 
 void GameLogic::DestroyBubbleFalling(Bubble* bubble, bool showscore, float delay) {
     if (!bubble || !level) return;
-    if (auto* blocker = dynamic_cast<BlockerBubble*>(bubble); blocker && blocker->Type == BlockerBubbleType::SpiderWeb) {
+    if (auto* blocker = BubbleAs<BlockerBubble>(bubble); blocker && blocker->Type == BlockerBubbleType::SpiderWeb) {
         DestroyBubble(bubble);
         SoundPlayer::PlaySoundFx("Sticky", 1);
         return;
@@ -540,7 +540,7 @@ void GameLogic::DestroyBubbleFalling(Bubble* bubble, bool showscore, float delay
     }
     scoreManager->setBubbleDroppedScore(bubble);
     OnBubbleExploded(bubble, true);
-    if (auto* colour = dynamic_cast<ColorBubble*>(bubble))
+    if (auto* colour = BubbleAs<ColorBubble>(bubble))
         EventManager::RaiseEvent(BubblesCollectedEvent(colour->Type, 1));
 }
 
@@ -570,7 +570,7 @@ void GameLogic::OnBubbleExploded(Bubble* bubble, bool falling) {
             }
     }
     if (bubble->isFlyingBubble) removeWings(bubble);
-    if (auto* collectable = dynamic_cast<CollectableBubble*>(bubble))
+    if (auto* collectable = BubbleAs<CollectableBubble>(bubble))
         EventManager::RaiseEvent(CollectablesCollectedEvent(collectable->Type, 1));
     if (!falling) ShowScore(bubble, false, true, 0);
     goalDisplayDirty_ = true;
@@ -631,11 +631,11 @@ engine::Routine GameLogic::FloatingPass() {
     }
     for (const auto& ref : dropping) {
         Bubble* b = ref.Get();
-        if (auto* blocker = dynamic_cast<BlockerBubble*>(b); blocker && blocker->Type != BlockerBubbleType::IronBubble)
+        if (auto* blocker = BubbleAs<BlockerBubble>(b); blocker && blocker->Type != BlockerBubbleType::IronBubble)
             blocker->ShowExplosionFx(fxPool.Get());
-        if (dynamic_cast<ColorBubble*>(b))
-            for (auto* animator : b->GetGameObject()->GetComponentsInChildren<engine::Animator>())
-                if (animator->GetGameObject() != b->GetGameObject()) {
+        if (BubbleAs<ColorBubble>(b))  // the first animator below the bubble, as a walk of its children finds it
+            for (engine::GameObject* child : b->GetGameObject()->Children())
+                if (auto* animator = child->GetComponentInChildren<engine::Animator>()) {
                     animator->SetTrigger("Falling");
                     break;
                 }

@@ -14,13 +14,7 @@ namespace Vorrendal {
 
 namespace {
 
-// Nearly every bubble on a board is a plain colour bubble: its exact type answers without the
-// walk of a dynamic_cast, which dominated large clusters.
-ColorBubble* AsColour(Bubble* bubble) {
-    if (!bubble) return nullptr;
-    if (typeid(*bubble) == typeid(ColorBubble)) return static_cast<ColorBubble*>(bubble);
-    return dynamic_cast<ColorBubble*>(bubble);
-}
+ColorBubble* AsColour(Bubble* bubble) { return BubbleAs<ColorBubble>(bubble); }
 
 int RowWidth(const Level& level, int row) { return (row & 1) ? level.oddWidth : level.evenWidth; }
 
@@ -248,6 +242,19 @@ std::vector<std::vector<Bubble*>> LevelUtils::FindFloatingIslands(const Level& l
     const size_t rows = level.Tiles.size();
     size_t width = 0;
     for (const auto& row : level.Tiles) width = std::max(width, row.size());
+    // Every cell's bubble read once up front (each is reached from up to six neighbours), as
+    // GetTile answers it: null outside the grid's rows and row widths.
+    std::vector<Bubble*> bubbles(rows * width, nullptr);
+    for (size_t r = 0; r < rows; ++r) {
+        const auto& tiles = level.Tiles[r];
+        for (size_t c = 0; c < tiles.size(); ++c)
+            bubbles[r * width + c] = level.GetTile(static_cast<int>(r), static_cast<int>(c));
+    }
+    auto at = [&](int row, int column) -> Bubble* {
+        if (row < 0 || column < 0 || static_cast<size_t>(row) >= rows || static_cast<size_t>(column) >= width)
+            return nullptr;
+        return bubbles[static_cast<size_t>(row) * width + static_cast<size_t>(column)];
+    };
     // The bubble that claimed each cell; a cell is taken when pushed, its bubble listed when popped.
     std::vector<Bubble*> processed(rows * width, nullptr);
     auto slot = [&](int row, int column) -> Bubble*& {
@@ -271,7 +278,7 @@ std::vector<std::vector<Bubble*>> LevelUtils::FindFloatingIslands(const Level& l
                 island.push_back(b);
                 anchored = anchored || b->Row == 0;
                 for (const Cell& cell : NeighbourCells(b->Row, b->Column)) {
-                    Bubble* n = level.GetTile(cell.row, cell.column);
+                    Bubble* n = at(cell.row, cell.column);
                     if (!n) continue;
                     Bubble*& claimed = slot(cell.row, cell.column);
                     if (claimed == n) continue;

@@ -37,12 +37,12 @@ void ScoreManager::setScoreForBubbles(const std::vector<Bubble*>& bubbles, int32
 
 void ScoreManager::disableSoundForBubbles(const std::vector<Bubble*>& explodedBubbles) {
     for (Bubble* bubble : explodedBubbles)
-        if (bubble && dynamic_cast<ColorBubble*>(bubble)) bubble->playColorBubbleSFX = false;
+        if (bubble && BubbleAs<ColorBubble>(bubble)) bubble->playColorBubbleSFX = false;
 }
 
 void ScoreManager::setBubbleDroppedScore(Bubble* bubble) {
     if (!bubble) return;
-    bubble->score = dynamic_cast<ColorBubble*>(bubble) ? gameConfig->ScoreDroppedBubble
+    bubble->score = BubbleAs<ColorBubble>(bubble) ? gameConfig->ScoreDroppedBubble
                                                        : gameConfig->ScoreDroppedSpecialBubble;
     isNewTurnStarted = false;
 }

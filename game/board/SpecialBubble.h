@@ -15,6 +15,9 @@ class Level;
 
 class SpecialBubble : public Bubble {
 public:
+    static constexpr BubbleFamily kFamily = BubbleFamily::Special;
+    SpecialBubble() : Bubble(kFamily) {}
+
     SpecialBubbleType Type = SpecialBubbleType::Bomb;  // set by the kind's template
     bool isResolved = false;
 

@@ -37,24 +37,21 @@ public:
     EventManager() = delete;
 
     template <class T> static void RegisterListener(IEventListener<T>* listener) {
-        RegisteredListeners()[std::type_index(typeid(T))].entries.push_back(
-            Entry{static_cast<IBaseEventListener*>(listener), false});
+        List*& list = ListOf<T>();
+        if (!list) list = &RegisteredListeners()[std::type_index(typeid(T))];
+        list->entries.push_back(Entry{static_cast<IBaseEventListener*>(listener), false});
     }
 
     template <class T> static void UnregisterListener(IEventListener<T>* listener) {
-        auto& map = RegisteredListeners();
-        auto it = map.find(std::type_index(typeid(T)));
-        if (it == map.end()) return;
-        RemoveFirst(it->second, static_cast<IBaseEventListener*>(listener));
+        if (List* list = ListOf<T>()) RemoveFirst(*list, static_cast<IBaseEventListener*>(listener));
     }
 
     // An exception from a listener leaves the raise (the listeners after it are not called)
     // and reaches the raiser; the bus stays consistent.
     template <class T> static void RaiseEvent(T evt) {
-        auto& map = RegisteredListeners();
-        auto it = map.find(std::type_index(typeid(T)));
-        if (it == map.end()) return;
-        List& list = it->second;
+        List* found = ListOf<T>();
+        if (!found) return;
+        List& list = *found;
         RaiseScope scope(list);
         const size_t count = list.entries.size();
         for (size_t i = 0; i < count; ++i) {
@@ -70,17 +67,14 @@ public:
 
     // Live listeners of T (null entries included).
     template <class T> static size_t ListenerCount() {
-        auto& map = RegisteredListeners();
-        auto it = map.find(std::type_index(typeid(T)));
-        if (it == map.end()) return 0;
+        const List* list = ListOf<T>();
+        if (!list) return 0;
         size_t n = 0;
-        for (const Entry& e : it->second.entries)
+        for (const Entry& e : list->entries)
             if (!e.removed) ++n;
         return n;
     }
-    template <class T> static bool HasList() {
-        return RegisteredListeners().count(std::type_index(typeid(T))) != 0;
-    }
+    template <class T> static bool HasList() { return ListOf<T>() != nullptr; }
 
 private:
     friend class IBaseEventListener;
@@ -101,6 +95,12 @@ private:
     };
 
     static std::unordered_map<std::type_index, List>& RegisteredListeners();
+    // T's list, found once: lists are made by the first registration and never erased, and the
+    // map's nodes stay put, so a raise costs no hashing (thousands of raises in one big fall).
+    template <class T> static List*& ListOf() {
+        static List* list = nullptr;
+        return list;
+    }
     static void RemoveFirst(List& list, IBaseEventListener* listener);
     static void Forget(IBaseEventListener* listener);
 };

@@ -56,7 +56,7 @@ float EndGameBubbleSequence::Gap(int shotsLeft) {
 
 Bubble* EndGameBubbleSequence::ValidBubble(PlayerBubbles& queue, Bubble* bubble) {
     if (!bubble) return nullptr;
-    if (dynamic_cast<ColorBubble*>(bubble) && !dynamic_cast<IGBBubble*>(bubble)) return bubble;
+    if (BubbleAs<ColorBubble>(bubble)) return bubble;  // boosters are a family of their own
     engine::GameObject* old = bubble->GetGameObject();
     const engine::Vec3 at = old->Position();
     const engine::Vec3 scale = old->LocalScale();

@@ -18,6 +18,9 @@ class Level;
 
 class IGBBubble : public Bubble {
 public:
+    static constexpr BubbleFamily kFamily = BubbleFamily::Booster;
+    IGBBubble() : Bubble(kFamily) {}
+
     enum class IGBBubbleAnimationType : int32_t { idle = 0, aiming = 1, takeoff = 2, flying = 3 };
 
     IGBBubbleType Type = IGBBubbleType::ColorBomb;  // set by each kind's template

@@ -235,7 +235,7 @@ std::vector<ColorBubbleType> PlayerBubbles::getBottomRowBubble() const {
         for (const auto& cell : level->Tiles[static_cast<size_t>(row)]) {
             Bubble* b = cell.Get();
             if (!b || !b->isVisible()) continue;
-            if (dynamic_cast<SpecialBubble*>(b)) {
+            if (BubbleAs<SpecialBubble>(b)) {
                 if (firstColourRow == -1 || firstColourRow == row) break;
                 continue;
             }
@@ -696,8 +696,8 @@ engine::Routine PlayerBubbles::CompleteHookShot() {
             pooled->Pool->resetParent(hooked->GetGameObject());
     co_await engine::Seconds(AnimationConstants::hookDuration * 2);
     Bubble* hooked = hookedBubble.Get();
-    const auto* blocker = dynamic_cast<BlockerBubble*>(hooked);
-    const bool refused = dynamic_cast<CollectableBubble*>(hooked) ||
+    const auto* blocker = BubbleAs<BlockerBubble>(hooked);
+    const bool refused = BubbleAs<CollectableBubble>(hooked) ||
                          (blocker && blocker->Type == BlockerBubbleType::IronBubble);
     if (hooked && !refused) replaceLastBubble(hooked);
     OnIGBBubbleUsed();

@@ -18,6 +18,27 @@
 #include "engine/render/Sprites.h"
 #include "engine/ui/UiSystem.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define MARROWICK_WINDOW_RIG_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MARROWICK_WINDOW_RIG_ASAN 1
+#endif
+#endif
+
+#ifdef MARROWICK_WINDOW_RIG_ASAN
+// Every program with a window rig. The GL driver loads libLLVM while a renderer is made, and its
+// thread-local block on the main thread comes from malloc. When such a block starts 16 bytes past
+// a page, this sanitizer runtime takes the allocator's header in front of it for an older C
+// library's TLS header, reads a nonsense range from it, and the leak check at exit crashes
+// scanning that range (a few runs in a thousand). The dynamic loader's allocations, these blocks
+// among them, are roots of the leak check anyway, so it loses nothing by not watching
+// __tls_get_addr. Options from the environment still apply on top.
+extern "C" __attribute__((visibility("default"), used)) const char* __asan_default_options() {
+    return "intercept_tls_get_addr=0";
+}
+#endif
+
 namespace testing_support {
 
 namespace {

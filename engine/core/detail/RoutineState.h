@@ -5,6 +5,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -17,7 +18,7 @@ enum class WaitKind { None, Seconds, NextFrame, Until, EndOfFrame, Child };
 struct RoutineState {
     Routine::Handle handle;
     Ref<Component> owner;
-    std::string ownerName;
+    std::string ownerName;  // kept only when the owner is destroyed while this runs
 
     WaitKind wait = WaitKind::None;
     uint64_t waitFrame = 0;  // frame in which the wait was entered (EndOfFrame: frame it ends in)

@@ -89,7 +89,9 @@ void PathTweener::Capture() {
     if (!o) return;
     // The path starts where the object is; a first point on that spot is not visited twice.
     const Vec3 start = ReadPosition(*o, options_.local);
-    std::vector<Vec3> route{start};
+    std::vector<Vec3> route;
+    route.reserve(points_.size() + 1);
+    route.push_back(start);
     for (size_t i = 0; i < points_.size(); ++i) {
         Vec3 p = points_[i];
         if (options_.mode == PathMode::XY) p.z = start.z;
@@ -102,7 +104,7 @@ void PathTweener::Capture() {
 void PathTweener::Apply(double eased, int shift) {
     GameObject* o = object_.Get();
     if (!o || curve_.Samples().empty()) return;
-    const std::vector<Vec3>& s = curve_.Samples();
+    const auto& s = curve_.Samples();
     const Vec3 offset = (s.back() - s.front()) * static_cast<float>(shift);
     WritePosition(*o, options_.local, curve_.PointAt(eased) + offset);
     if (!options_.orientToPath) return;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/anim/AnimationClip.h"
+#include "engine/anim/CallRecording.h"
 #include "engine/core/World.h"
 #include "tests/support/TestRig.h"
 
@@ -15,6 +16,7 @@ namespace anim_test {
 class AnimTest : public ::testing::Test {
 protected:
     template <class T> T* Make(const char* name = "o") { return rig.World().CreateObject(name)->AddComponent<T>(); }
+    engine::AnimationCallRecording recording;
     testing_support::TestRig rig;
 };
 

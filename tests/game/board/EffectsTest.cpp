@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/CallRecording.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Tween.h"
@@ -125,6 +126,7 @@ TEST_F(EffectsTest, ABurstPlaysTheClipOfItsTurnOnceAndGoesBackWhenItEnds) {
 }
 
 TEST_F(EffectsTest, ABurstWithoutAValidSkeletonPlaysNothing) {
+    engine::AnimationCallRecording recording;  // so that "nothing played" is seen, not assumed
     GameObject* burst = fxPool->BubbleBurst1->GetObject();
     auto* skeleton = burst->GetComponent<engine::SkeletonAnimation>();
     fxPool->BubbleBurst1->ReturnObject(burst);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/CallRecording.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/Templates.h"
 #include "engine/physics/Collider2D.h"
@@ -53,6 +54,7 @@ protected:
 
     int CollectPlays() const { return static_cast<int>(board.fallHelper->animator->History().size()); }
 
+    engine::AnimationCallRecording collectPlays;  // counted from the collection clip's history
     TestRig rig;
     RecordedSounds sounds{rig.World()};
     PictureBoard board = PictureBoard::Build(R"(

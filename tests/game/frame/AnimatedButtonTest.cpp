@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/CallRecording.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
@@ -94,6 +95,7 @@ protected:
 
     ClickLog& Log(const AnimatedButton* b) { return *logOf.at(b); }
 
+    engine::AnimationCallRecording animatorCalls;  // the squeeze test counts "Idle" triggers
     TestRig rig;
     GameObject* canvas = nullptr;
     std::vector<std::unique_ptr<ClickLog>> logs;

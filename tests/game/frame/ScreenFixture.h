@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/CallRecording.h"
 #include "engine/core/Templates.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
@@ -126,6 +127,7 @@ public:
         return out;
     }
 
+    engine::AnimationCallRecording animatorCalls;  // the close tests count "Close" plays
     testing_support::TestRig rig;
     std::vector<std::string> journal;
     engine::ui::Canvas* canvas = nullptr;
