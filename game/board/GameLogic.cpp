@@ -972,6 +972,8 @@ void GameLogic::timerLevelFailed() {
     engine::Log::Info("Timer level failed");
     if (GameScroll* scroll = gameScroll.Get()) scroll->isScrollDisabled = true;
     gameHasEnded = true;
+    // Over as an out-of-shots loss is: no shot during the lose clip; a continue starts it again.
+    EndGame();
     if (GameScreen* screen = gameScreen.Get()) screen->StartRoutine(screen->ContinuePopupAsync());
 }
 
@@ -986,6 +988,16 @@ void GameLogic::Reset() {
     if (gameState) gameState->Reset();
     gameHasEnded = false;
     GameStarted = false;
+    // The restart plays in the same scene: nothing of the attempt before may decide this one.
+    // A forced win would win its first turn, the praise and the chef would measure the first
+    // turn against the old score, and the old bird, already escaped, would keep StartGame from
+    // placing a new one.
+    winGame = false;
+    winWithStars = 0;
+    lastScore = 0;
+    birdState = 0;
+    if (engine::GameObject* bird = GOBird.Get()) bird->GetWorld().Destroy(bird);
+    GOBird = {};
 }
 
 }  // namespace Vorrendal

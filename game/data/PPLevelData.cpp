@@ -21,6 +21,7 @@ void PPLevelData::setLevelStars(int levelNumber, int stars) {
 }
 
 int PPLevelData::GetHighScore(int level) { return Store().GetInt(Key(PPConstants::high_score, level), 0); }
+void PPLevelData::SetHighScore(int level, int score) { Store().SetInt(Key(PPConstants::high_score, level), score); }
 
 bool PPLevelData::getGoldenPinStatusForLevel(int levelNumber) {
     return prefs::GetFlag(Key(PPConstants::levelGoldenPinBool, levelNumber));

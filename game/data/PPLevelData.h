@@ -15,6 +15,7 @@ public:
     static int getLevelStars(int levelNumber);
     static void setLevelStars(int levelNumber, int stars);  // the caller keeps the best
     static int GetHighScore(int level);
+    static void SetHighScore(int level, int score);  // the caller keeps the best
     static bool getGoldenPinStatusForLevel(int levelNumber);
     static void setGoldenPinStatusForLevel(int levelNumber);
     static bool getGoldenPinAnimation(int levelNumber);

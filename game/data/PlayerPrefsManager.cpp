@@ -3,11 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/data/PPBoosterData.h"
-#include "game/data/PPConstants.h"
 #include "game/data/PPEconomyData.h"
 #include "game/data/PPLevelData.h"
 #include "game/data/PPLivesData.h"
-#include "game/data/PrefsAccess.h"
 
 namespace Vorrendal {
 
@@ -20,7 +18,7 @@ void PlayerPrefsManager::saveLevelStars(int level, int stars) {
 
 void PlayerPrefsManager::saveLevelScore(int level, int score) {
     engine::Log::Info("Saving scores");
-    prefs::Store().SetInt(prefs::Key(PPConstants::high_score, level), score);
+    PPLevelData::SetHighScore(level, score);
     saveData();
 }
 
@@ -56,6 +54,15 @@ void PlayerPrefsManager::saveData() {
 engine::Routine PlayerPrefsManager::queueSaveData(PlayerPrefsManager* self) {
     co_await engine::Seconds(kSaveWindowSeconds);
     self->RecordSave();
+}
+
+void PlayerPrefsManager::OnApplicationQuit() {
+    // The window's routine dies with the world: a save still waiting in it goes out now.
+    if (saveRoutineHandle.IsRunning()) {
+        saveRoutineHandle.Stop();
+        RecordSave();
+    }
+    Singleton::OnApplicationQuit();
 }
 
 void PlayerPrefsManager::RecordSave() {

@@ -1,7 +1,7 @@
 #pragma once
 // Writes of stored progress that the server must hear of. Every write asks for a server save;
-// the requests of one second become one save, recorded at the window's end until the server
-// link sends it.
+// the requests of one second become one save, recorded at the window's end (or when the game
+// quits inside the window) until the server link sends it.
 
 #include <string>
 #include <vector>
@@ -40,6 +40,9 @@ public:
     // Every saveData call so far.
     int saveRequestCount() const { return saveRequests_; }
     const std::vector<RecordedSave>& recordedSaves() const { return recordedSaves_; }
+
+protected:
+    void OnApplicationQuit() override;
 
 private:
     static engine::Routine queueSaveData(PlayerPrefsManager* self);

@@ -16,6 +16,7 @@
 #include "game/economy/CurrencySystem.h"
 #include "game/frame/ConfigurationHelper.h"
 #include "game/frame/GameConfiguration.h"
+#include "game/play/GameScreen.h"
 
 namespace Vorrendal {
 
@@ -199,8 +200,12 @@ void CheckForFreeLives::OnApplicationPause(bool paused) {
 }
 
 void CheckForFreeLives::OnApplicationQuit() {
-    // Leaving the game in the middle of a level counts as giving it up.
-    if (engine::World::Current().Find(kLevelScreenName)) RemoveLife();
+    // Leaving the game in the middle of a level counts as giving it up, unless the level was won
+    // or its give-up already took a life.
+    engine::GameObject* level = engine::World::Current().Find(kLevelScreenName);
+    if (!level) return;
+    if (const GameScreen* screen = level->GetComponent<GameScreen>(); screen && !screen->AttemptAtStake()) return;
+    RemoveLife();
 }
 
 std::string CheckForFreeLives::MinutesSecondsText(Duration remaining) {

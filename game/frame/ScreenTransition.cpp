@@ -6,9 +6,10 @@ namespace Vorrendal {
 
 engine::Notice<> ScreenTransition::PlayPressedEvent;
 
-void ScreenTransition::PerformTransition() {
-    if (!Transition::LoadLevel(Scene, Duration, transitionScreenPrefab, Color)) return;
+bool ScreenTransition::PerformTransition() {
+    if (!Transition::LoadLevel(Scene, Duration, transitionScreenPrefab, Color)) return false;
     if (Scene == kMapSceneName) PlayPressedEvent.Raise();
+    return true;
 }
 
 }  // namespace Vorrendal

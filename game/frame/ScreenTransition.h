@@ -22,7 +22,9 @@ public:
     // Raised when a change to the map starts.
     static engine::Notice<> PlayPressedEvent;
 
-    void PerformTransition();
+    // False when another change is still running and this one is refused: a caller commits what
+    // the change stands for only once it has started.
+    bool PerformTransition();
 };
 
 }  // namespace Vorrendal

@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/tween/Sequence.h"
+#include "game/frame/RecordLimit.h"
 #include "game/frame/SoundSystem.h"
 
 namespace Vorrendal {
@@ -37,7 +38,7 @@ SoundSystem* SoundPlayer::System() {
 }
 
 void SoundPlayer::PlaySoundFx(const std::string& soundName, float vol) {
-    Log().push_back({soundName, vol});
+    RecordLatest(Log(), PlayedSound{soundName, vol});
     if (SoundSystem* system = System()) system->PlaySoundFx(soundName, vol);
 }
 

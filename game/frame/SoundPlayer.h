@@ -13,7 +13,8 @@ class SoundSystem;
 
 class SoundPlayer {
 public:
-    // What the game asked to play, heard or not (switched off, no clip, no SoundSystem yet).
+    // What the game asked to play, heard or not (switched off, no clip, no SoundSystem yet): the
+    // latest requests only (RecordLimit.h).
     struct PlayedSound {
         std::string name;
         float volume;

@@ -27,6 +27,9 @@ constexpr float kColumnStep = 300;
 constexpr float kRowStep = 330;
 constexpr float kFirstRowY = 520;
 constexpr float kStarSize = 60;
+// The stars sit on the button's lower face, clear of its rim; the number moves up to make room.
+constexpr float kStarsHeight = -78;
+constexpr float kNumberHeight = 22;
 
 engine::ui::RectTransform* Stretch(engine::GameObject* object) {
     auto* rect = object->AddComponent<engine::ui::RectTransform>();
@@ -92,6 +95,8 @@ void LevelScreen::AddLevelButton(int number, size_t index) {
     AnimatedButton* button = PopupLayout::MakeButton(parent, name, std::to_string(number),
                                                      open ? "ui/button/green" : "ui/button/grey", position, kButtonSize);
     button->Interactable = open;
+    if (engine::ui::Text* caption = PopupLayout::CaptionOf(button))
+        caption->GetGameObject()->GetComponent<engine::ui::RectTransform>()->SetAnchoredPosition({0, kNumberHeight});
     const engine::Ref<LevelScreen> self(this);
     button->onClick.Add([self, number] {
         if (LevelScreen* screen = self.Get()) screen->OnLevelButtonPressed(number);
@@ -107,7 +112,7 @@ void LevelScreen::AddLevelButton(int number, size_t index) {
         starName += std::to_string(k + 1);
         engine::GameObject* star = GetGameObject()->GetWorld().CreateObject(starName, button->GetGameObject());
         auto* rect = star->AddComponent<engine::ui::RectTransform>();
-        rect->SetAnchoredPosition({static_cast<float>(k - 1) * kStarSize, -kButtonSize.y * 0.5f + kStarSize * 0.25f});
+        rect->SetAnchoredPosition({static_cast<float>(k - 1) * kStarSize, kStarsHeight});
         rect->SetSizeDelta({kStarSize, kStarSize});
         auto* image = star->AddComponent<engine::ui::Image>();
         image->SetSprite(k < stars ? "icon/star_full" : "icon/star_empty");

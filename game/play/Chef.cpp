@@ -2,6 +2,7 @@
 
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/GameObject.h"
+#include "game/frame/RecordLimit.h"
 
 namespace Vorrendal {
 
@@ -65,7 +66,7 @@ void Chef::PlayShotReactionAnimation() {
     const std::string current = CurrentClip();
     // The level's end clip stays: a turn finishing late must not replace it.
     if (current == win || current == lose) return;
-    played.push_back(reaction);
+    RecordLatest(played, reaction);
     if (engine::SkeletonAnimation* skeleton = animator.Get()) {
         skeleton->SetAnimation(0, reaction, false);
         skeleton->AddAnimation(0, idle, true, 0);

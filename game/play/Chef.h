@@ -45,7 +45,7 @@ public:
     std::string CurrentClip() const;
     float ClipDuration(std::string_view clip) const;
 
-    // The turn reactions played, in order, for the level's tools and tests.
+    // The latest turn reactions played, in order, for the level's tools and tests.
     std::vector<std::string> played;
 
 protected:

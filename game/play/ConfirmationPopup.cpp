@@ -19,12 +19,14 @@ void ConfirmationPopup::SetInfo(const std::string& primary, const std::string& s
 void ConfirmationPopup::OnAcceptButtonPressed() {
     // A second tap while the popup fades out would take a second life.
     if (closing()) return;
-    SetClosingFlag();
     auto* screen = dynamic_cast<GameScreen*>(ParentScreen.Get());
+    // The life goes with the level left: a change refused while another runs takes nothing. The
+    // scene is replaced only at the end of the fade, after the writes below.
+    if (screen && !screen->LeaveLevel()) return;
+    SetClosingFlag();
     if (screen) screen->PenalizePlayer();
     PPLevelData::setLastLevelFailed(screen ? screen->levelNumber : 0);
     EndLevelLinks::TrackLevelFailed(EndLevelLinks::RemainingBubbles(screen ? screen->GameLogic.Get() : nullptr));
-    if (screen) screen->LeaveLevel();
 }
 
 void ConfirmationPopup::OnCancelButtonPressed() { Close(); }

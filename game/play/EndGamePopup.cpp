@@ -29,8 +29,9 @@ void EndGamePopup::OnStarted() {
 
 void EndGamePopup::OnCloseButtonPressed() {
     if (closing()) return;
+    // A change refused while another runs leaves the popup to take the press again.
+    if (ScreenTransition* change = transition.Get(); change && !change->PerformTransition()) return;
     SetClosingFlag();
-    if (ScreenTransition* change = transition.Get()) change->PerformTransition();
 }
 
 void EndGamePopup::OnReplayButtonPressed() {

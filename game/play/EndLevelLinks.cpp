@@ -72,7 +72,10 @@ void EndLevelLinks::SaveLevelStars(int levelNumber, int stars) {
 }
 
 void EndLevelLinks::SaveLevelScore(int levelNumber, int score) {
-    if (PlayerPrefsManager* manager = PlayerPrefsManager::Instance()) manager->saveLevelScore(levelNumber, score);
+    if (PlayerPrefsManager* manager = PlayerPrefsManager::Instance())
+        manager->saveLevelScore(levelNumber, score);
+    else
+        PPLevelData::SetHighScore(levelNumber, score);
 }
 
 int EndLevelLinks::StoredLevelScore(int levelNumber) { return PPLevelData::GetHighScore(levelNumber); }

@@ -1,20 +1,17 @@
 #include "game/play/FixedAspectRatio.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/physics/Collider2D.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/board/BubblePool.h"
-#include "game/board/ColorBubbleType.h"
 #include "game/board/LevelInfo.h"
-#include "game/board/ObjectPool.h"
 #include "game/play/GameScreen.h"
+#include "game/play/TileSize.h"
 
 namespace Vorrendal {
 
@@ -42,11 +39,6 @@ engine::ui::RectTransform* WrapperRect(const engine::Ref<engine::GameObject>& wr
 }
 
 }  // namespace
-
-float FixedAspectRatio::TileSizeFromRadius(float radius) {
-    const double tile = 2.0 * static_cast<double>(radius) * 0.94;
-    return static_cast<float>(std::nearbyint(tile * 1000.0) / 1000.0);
-}
 
 void FixedAspectRatio::OnCreated() {
     GameScreen::LevelLoaded.Add(this, &FixedAspectRatio::AdjustAspectRatio);
@@ -90,13 +82,7 @@ void FixedAspectRatio::RestoreLayout() {
 
 float FixedAspectRatio::MeasureTile() const {
     BubblePool* pool = bubblePool ? bubblePool.Get() : GetGameObject()->GetWorld().FindObjectOfType<BubblePool>();
-    ObjectPool* reds = pool ? pool->GetColorBubblePool(ColorBubbleType::Red) : nullptr;
-    engine::GameObject* bubble = reds ? reds->GetObject() : nullptr;
-    if (!bubble) return 0;
-    const auto* collider = bubble->GetComponent<engine::CircleCollider2D>();
-    const float radius = collider ? collider->Radius() : 0.0f;
-    reds->ReturnObject(bubble);
-    return TileSizeFromRadius(radius);
+    return TileSizeFromRadius(RedBubbleRadius(pool).value_or(0.0f));
 }
 
 void FixedAspectRatio::AdjustAspectRatio(const LevelInfo& level) {

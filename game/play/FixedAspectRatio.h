@@ -45,9 +45,6 @@ public:
     // The screen's unsafe top strip in canvas units.
     float NotchedHeight() const;
 
-    // Twice the radius, less 6 %, rounded to 3 decimals half to even.
-    static float TileSizeFromRadius(float radius);
-
 protected:
     void OnCreated() override;
     void OnDestroyed() override;

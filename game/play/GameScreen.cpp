@@ -65,6 +65,7 @@
 #include "game/play/ScoreText.h"
 #include "game/play/Shooter.h"
 #include "game/play/StartGamePopup.h"
+#include "game/play/TileSize.h"
 #include "game/play/WinPopup.h"
 #include "game/tutorials/TutorialManager.h"
 
@@ -115,19 +116,11 @@ void GameScreen::OnStarted() {
     scroll->prepareLevelStartScroll();
     StartRoutine(scroll->playLevelStartScroll());
     engine::Log::Info(WithNumber("Starting Level = ", levelNumber));
-    previousStarCount = PPLevelData::getLevelStars(levelNumber);
     engine::Log::Info(WithNumber("Previous number of stars on the level = ", previousStarCount));
 }
 
 void GameScreen::MeasureTile() {
-    ObjectPool* reds = BubblePool ? BubblePool->GetColorBubblePool(ColorBubbleType::Red) : nullptr;
-    engine::GameObject* bubble = reds ? reds->GetObject() : nullptr;
-    const auto* collider = bubble ? bubble->GetComponent<engine::CircleCollider2D>() : nullptr;
-    const float radius = collider ? collider->Radius() : 0.285f;
-    if (bubble) reds->ReturnObject(bubble);
-    // Three decimals, halves to even, as the grid's own row heights.
-    const double tile = std::nearbyint(2.0 * static_cast<double>(radius) * 0.94 * 1000.0) / 1000.0;
-    tileWidth = tileHeight = static_cast<float>(tile);
+    tileWidth = tileHeight = TileSizeFromRadius(RedBubbleRadius(BubblePool.Get()).value_or(0.285f));
 }
 
 void GameScreen::InitializeObjectPools() {
@@ -160,6 +153,8 @@ void GameScreen::InitializeLevel() {
     if (!Wired()) return;
     if (const int stored = PPLevelData::getLastPlayedLevel(); stored != 0) levelNumber = stored;
     if (!LoadLevel(levelNumber)) return;
+    // Read for every attempt: a replay in place starts from the stars its last win stored.
+    previousStarCount = PPLevelData::getLevelStars(levelNumber);
     if (PPLevelData::isNextLevelCall) StoreShuffledColors(*levelInfo);
     Vorrendal::BubbleFactory* factory = BubbleFactory.Get();
     if (Vorrendal::GameUi* ui = GameUi.Get())
@@ -531,6 +526,7 @@ void GameScreen::startLevelScroll() { engine::Log::Info("Game screen scrolling")
 
 void GameScreen::OpenLevelCompletedAnimation() {
     ++levelCompletedAnimations;
+    attemptSettled_ = true;  // won: leaving now gives nothing up
     if (!(GameLogic && GameLogic->GOBird)) SoundPlayer::PlaySoundFx("LevelComplete", 1);
 }
 
@@ -653,18 +649,21 @@ void GameScreen::OpenRetryPopup() {
 
 void GameScreen::OpenCoinsPopup() { OpenPopup<Popup>(kStorePopup, {}, true); }
 
+bool GameScreen::AttemptAtStake() const { return level && !attemptSettled_; }
+
 void GameScreen::PenalizePlayer() {
     ++livesTaken;
+    attemptSettled_ = true;  // the give-up is paid for
     EndLevelLinks::RemoveLife();
 }
 
-void GameScreen::LeaveLevel() {
+bool GameScreen::LeaveLevel() {
     ScreenTransition* change = screenTransition.Get();
     if (!change) {
         engine::World::Current().LoadScene(ScreenTransition::kMapSceneName);
-        return;
+        return true;
     }
-    change->PerformTransition();
+    return change->PerformTransition();
 }
 
 void GameScreen::OnGameRestarted() {
@@ -693,6 +692,7 @@ void GameScreen::OnGameRestarted() {
         if (engine::GameObject* o = object.Get(); o && o->ActiveInHierarchy()) PooledObject::ReturnToPool(o);
     ResetObjectPools();
     engine::Log::Info("game restarted");
+    attemptSettled_ = false;
     GameLogic->Reset();
     GameScroll->Reset();
     tilePositions.clear();

@@ -170,8 +170,12 @@ public:
     void OpenRetryPopup();
     void OpenCoinsPopup();
     void PenalizePlayer();
-    // Leaves the level for the map through the scene's scene change.
-    void LeaveLevel();
+    // Whether closing the game now gives the level up: a level is built, not won, and its
+    // give-up has not been paid for yet. A restart in place puts a new attempt at stake.
+    bool AttemptAtStake() const;
+    // Leaves the level for the map through the scene's scene change; false when the change was
+    // refused because another one is running.
+    bool LeaveLevel();
     void OnGameRestarted();
 
     // A message with an OK; `onOk` runs when it is closed.
@@ -205,6 +209,7 @@ private:
 
     std::string lastAlert_;
     bool playingFallback_ = false;  // the stored level had no playable record
+    bool attemptSettled_ = false;   // won, or its life taken
 };
 
 }  // namespace Vorrendal

@@ -110,6 +110,12 @@ void PlayerBubbles::Initialize(std::shared_ptr<LevelInfo> levelInfo, std::shared
     swappingBubbles = false;
     spawningNextBubbles = false;
     IsIGBActive = false;
+    // A restart in place reuses this queue: the boosters and the charged shot of the attempt
+    // before served that one only. The armed keys below decide this attempt's.
+    isSuperSwapActive = false;
+    isChargeShotPGBEnabled = false;
+    shouldEquipChargedShot = false;
+    isChargedShotEquipped = false;
     energyOrbFillLevel = 0;
     energyOrbFillLevelTemp = 0;
     if (engine::ui::Image* fill = EnergyOrbFill.Get()) fill->SetFillAmount(0);

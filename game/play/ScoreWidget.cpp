@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/frame/RecordLimit.h"
 #include "game/frame/SoundPlayer.h"
 
 namespace Vorrendal {
@@ -57,7 +58,7 @@ void ScoreWidget::Fill(int score1, int score2, int score3) {
 }
 
 void ScoreWidget::UpdateProgressBar(int score) {
-    shownScores.push_back(score);
+    RecordLatest(shownScores, score);
     if (engine::ui::Text* text = scoreText.Get()) text->SetText(std::to_string(score));
     if (engine::ui::Image* bar = progressBarImage.Get())
         bar->SetFillAmount(static_cast<float>(GetProgressValue(score)) / 100.0f);

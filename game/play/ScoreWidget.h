@@ -55,7 +55,7 @@ public:
     // `value` as a whole percentage of the third threshold, worked out in 64 bits.
     int GetProgressValue(int value) const;
 
-    // Every total it was told in this attempt, for the level's tools and tests.
+    // The latest totals it was told in this attempt, for the level's tools and tests.
     std::vector<int> shownScores;
     // The delay each fly-in of this attempt started with, in the order started.
     std::vector<float> flyInDelays;

@@ -185,16 +185,23 @@ void StartGamePopup::OnPlayButtonPressed() {
         if (screen) screen->OpenPopup<BuyLivesPopup>(kBuyLivesPopup, {}, true);
         return;
     }
-    leaving_ = true;
-    setPGBStatesOnStart();
-    PPLevelData::setLastPlayedLevel(numLevel);
-    Analytics::trackLevelStarted(numLevel);
+    // What Play stands for is committed once the start happens: in the Next role the popup closes
+    // at once, otherwise once the change has started (the level scene loads only at its end). A
+    // change refused while another runs spends nothing.
+    auto start = [this] {
+        leaving_ = true;
+        setPGBStatesOnStart();
+        PPLevelData::setLastPlayedLevel(numLevel);
+        Analytics::trackLevelStarted(numLevel);
+    };
     if (popupType == ObjectivePopupType::Next) {
+        start();
         Close();
         return;
     }
+    if (!LeaveFor(kLevelScene)) return;
+    start();
     PPLevelData::isNextLevelCall = false;
-    LeaveFor(kLevelScene);
 }
 
 void StartGamePopup::setPGBStatesOnStart() {
@@ -218,15 +225,16 @@ void StartGamePopup::onCloseButtonPressed() {
     LeaveFor(kMapScene);
 }
 
-void StartGamePopup::LeaveFor(const char* scene) {
+bool StartGamePopup::LeaveFor(const char* scene) {
     ScreenTransition* change = sceneChange.Get();
     if (!change) {
         engine::Log::Error(std::string("StartGamePopup: no scene change to ") + scene);
-        return;
+        return false;
     }
-    leaving_ = true;
     change->Scene = scene;
-    change->PerformTransition();
+    if (!change->PerformTransition()) return false;
+    leaving_ = true;
+    return true;
 }
 
 void StartGamePopup::btnAdPressed() {
@@ -255,6 +263,8 @@ engine::ui::Image* MakeImage(engine::GameObject* parent, const char* name, const
 constexpr std::array<const char*, 3> kPGBIcons{"pgb/ExtraBubbles", "pgb/SuperSwap", "pgb/ChargeFill"};
 constexpr const char* kBadgeSprite = "ui/button/blue";
 constexpr const char* kGreySprite = "ui/button/grey";
+// Where the holder of the scoreboard and the video button sits in the frame.
+constexpr float kRowsHeight = 200;
 
 ButtonPGB* MakeToggle(engine::GameObject* parent, PGBType type, float x) {
     const auto i = static_cast<size_t>(type);
@@ -314,15 +324,22 @@ engine::GameObject* BuildStartGamePopup() {
     for (PGBType type : kPGBOrder)
         popup->buttonsPGB.emplace_back(MakeToggle(boosters, type, (static_cast<float>(type) - 1.0f) * 280.0f));
 
-    engine::ui::Image* board = MakeImage(frame, "Scoreboard", "ui/button/grey", {0, -150}, {840, 240});
+    // The scoreboard and the video button move between fixed places when rows are missing; their
+    // holder sits high enough that the lowest of those places still clears Play.
+    engine::GameObject* rows = engine::World::Current().CreateObject("Rows", frame);
+    auto* rowsRect = rows->AddComponent<engine::ui::RectTransform>();
+    rowsRect->SetAnchoredPosition({0, kRowsHeight});
+    rowsRect->SetSizeDelta({940, 0});
+
+    engine::ui::Image* board = MakeImage(rows, "Scoreboard", "ui/button/grey", {0, -350}, {840, 240});
     board->SetType(engine::ui::ImageType::Sliced);
     popup->scoreboard = Scoreboard::AttachTo(board->GetGameObject());
 
-    ButtonWatchAd* video = ButtonWatchAd::Build(frame, "VideoButton", {0, -470}, {420, 120});
+    ButtonWatchAd* video = ButtonWatchAd::Build(rows, "VideoButton", {0, -620}, {420, 120});
     if (AnimatedButton* press = video->watchAdButton.Get()) press->onClick.Add(popup, &StartGamePopup::btnAdPressed);
     popup->btnRewardableAd = video;
 
-    AnimatedButton* play = PopupLayout::MakeButton(frame, "PlayButton", "Play", "ui/button/green", {0, -870}, {460, 150});
+    AnimatedButton* play = PopupLayout::MakeButton(frame, "PlayButton", "Play", "ui/button/green", {0, -690}, {460, 140});
     play->onClick.Add(popup, &StartGamePopup::OnPlayButtonPressed);
     popup->playButton = play->GetGameObject();
     popup->buttonText = PopupLayout::CaptionOf(play);

@@ -88,7 +88,8 @@ protected:
 
 private:
     void PlaceVideoButton();
-    void LeaveFor(const char* scene);
+    // False when the change was refused because another one is running.
+    bool LeaveFor(const char* scene);
 
     bool pgbTutorialPlaying_ = false;
     // Set once Play or close started a scene change: a press during the fade must not arm or

@@ -462,29 +462,40 @@ void WinPopup::AfterInterstitial() {
         piggy >= PiggyBankManager::maxLimitPiggyBank && PPEconomyData::IsPiggyTimerOver(PiggyBankManager::resetTime);
     const bool showRecipeTutorial = levelNumber == 4;
     if (levelNumber == first || levelNumber == last || piggyFull || piggyTimerOver || showRecipeTutorial) {
+        ScreenTransition* change = transition.Get();
+        // Refused while another change runs: the popup stays, and Next counts again.
+        if (!change || !change->PerformTransition()) {
+            requestedInterstitialAd = false;
+            return;
+        }
         SetClosingFlag();
-        if (ScreenTransition* change = transition.Get()) change->PerformTransition();
         return;
     }
     startNextLevel();
 }
 
 void WinPopup::startNextLevel() {
+    ScreenTransition* change = transition.Get();
+    if (!change) return;
+    const std::string before = change->Scene;
+    change->Scene = "GameScreen";
+    if (!change->PerformTransition()) {
+        // Refused while another change runs: close still leads to the map, and Next counts again.
+        change->Scene = before;
+        requestedInterstitialAd = false;
+        return;
+    }
+    // Read by the next scene, which loads only at the end of the fade.
     SetClosingFlag();
     PPLevelData::isNextLevelCall = true;
     PPLevelData::setLastPlayedLevel(levelNumber + 1);
-    ScreenTransition* change = transition.Get();
-    if (!change) return;
-    change->Scene = "GameScreen";
-    change->PerformTransition();
 }
 
 void WinPopup::btnAdPressed() {
     if (closing()) return;
-    engine::GameObject* holder = GORewardableAd.Get();
     // The reward does not need the popup: a video that ends after it is gone still pays once.
     EndLevelLinks::WatchAdThenReward(
-        holder,
+        videoButton.Get(),
         [] {
             if (ConfigurationHelper* helper = ConfigurationHelper::Instance()) helper->creditAdReward();
         },
@@ -545,7 +556,10 @@ engine::GameObject* BuildWinPopup() {
     engine::ui::Image* raysImage = Picture(content, "Rays", "fx/rays", {0, 620}, {900, 900});
     popup->rays = raysImage->GetGameObject()->AddComponent<engine::ui::CanvasGroup>();
 
-    engine::ui::Image* chefImage = Picture(content, "Chef", "chef/win", {86, -420}, {420, 520});
+    // Risen to its height 0, the chef stands in the gap between the score panel above (its bottom
+    // at 150) and the scoreboard below (its top at -230): the pivot sits 220 above the feet.
+    engine::ui::Image* chefImage = Picture(content, "Chef", "chef/win", {86, -420}, {288, 360});
+    chefImage->GetGameObject()->GetComponent<engine::ui::RectTransform>()->SetPivot({0.5f, 220.0f / 360.0f});
     popup->chef = chefImage->GetGameObject();
 
     engine::GameObject* stars = Node(content, "StarsHolder", {0, 640}, {760, 260});
@@ -591,7 +605,7 @@ engine::GameObject* BuildWinPopup() {
         popup->GOPiggyDropLocation.push_back(drop);
     }
 
-    engine::GameObject* board = Node(content, "Scoreboard", {0, -330}, {760, 300});
+    engine::GameObject* board = Node(content, "Scoreboard", {0, -380}, {760, 300});
     board->AddComponent<engine::ui::Image>()->SetSprite(PopupLayout::kFrameSprite);
     popup->GOScoreBoard = board;
 
@@ -628,6 +642,7 @@ engine::GameObject* BuildWinPopup() {
     AnimatedButton* videoButton =
         PopupLayout::MakeButton(video, "VideoButton", "Free gems", "ui/button/blue", {0, 0}, {480, 140});
     videoButton->onClick.Add(popup, &WinPopup::btnAdPressed);
+    popup->videoButton = videoButton->GetGameObject();
 
     AnimatedButton* next = PopupLayout::MakeButton(content, "NextButton", "Next", "ui/button/green", {170, -640},
                                                    {380, 150});

@@ -70,6 +70,8 @@ public:
     int rewardAmount = 0;
     bool touchComplete = false;
     engine::Ref<engine::GameObject> GORewardableAd;
+    // The button under that holder: the video request and its look belong to it.
+    engine::Ref<engine::GameObject> videoButton;
 
     // Piggy gems for a star count: 1, 3 and 6 for one to three stars.
     static int PiggyGems(int stars);

@@ -79,11 +79,11 @@ void ButtonWatchAd::btnWatchAdPressed() {
     };
     listener.onFailedToLoad = [request](const std::string&) {
         LogAdEvent("errorFetch");
-        Ended(request, false);
+        Ended(request, End::Failed);
     };
     listener.onFailedToShow = [request](const std::string&) {
         LogAdEvent("errorShow");
-        Ended(request, false);
+        Ended(request, End::Failed);
     };
     listener.onRewarded = [request] {
         LogAdEvent("rewarded");
@@ -92,23 +92,24 @@ void ButtonWatchAd::btnWatchAdPressed() {
         request->rewardPaid = true;
         if (request->rewarded) request->rewarded();
     };
+    // A video the player closed early is no failure: the button is ready again, with no alert.
     listener.onClosed = [request](bool watchedToEnd) {
-        LogAdEvent(watchedToEnd ? "shown" : "cancelled");
-        Ended(request, watchedToEnd);
+        LogAdEvent("shown");
+        Ended(request, watchedToEnd ? End::Watched : End::Skipped);
     };
     request->videoId = sdk::RewardedVideo::Load(std::move(listener));
 }
 
-void ButtonWatchAd::Ended(const std::shared_ptr<Request>& request, bool watched) {
+void ButtonWatchAd::Ended(const std::shared_ptr<Request>& request, End end) {
     if (request->ended) return;
     request->ended = true;
-    request->watched = watched;
+    request->watched = end == End::Watched;
     ButtonWatchAd* button = request->button.Get();
     if (!button) return;
-    if (watched)
-        button->SetReadyState();
-    else
+    if (end == End::Failed)
         button->SetRetryState();
+    else
+        button->SetReadyState();
     const std::function<void()> reset = button->setupFlagEvent;
     if (reset) reset();
 }

@@ -1,10 +1,11 @@
 #pragma once
 // The rewarded-video button of the popups that give gems for a video. A press asks the ad
 // network for a video and shows it once loaded. Per request the reward runs at most once, and
-// only for a video watched to its end; a skip or a failure runs only the reset action and shows
-// "Retry". The reward is held by the request, not by the button: a reward that comes after the
-// popup closed is still credited, so the reward action must hold only weak handles to the popup.
-// Nothing of the button or the reset action runs once the button is gone.
+// only for a video watched to its end. A skip or a failure runs only the reset action: a skip
+// leaves the button ready, a failure shows "Retry" and its alert. The reward is held by the
+// request, not by the button: a reward that comes after the popup closed is still credited, so
+// the reward action must hold only weak handles to the popup. Nothing of the button or the reset
+// action runs once the button is gone.
 
 #include <functional>
 #include <memory>
@@ -67,8 +68,9 @@ private:
     void ShowRetryAlert();
     void SetInteractable(bool on);
     void SetStatus(const char* text, bool loaderShown);
+    enum class End { Watched, Skipped, Failed };
     // The request's end with the button still there: the look, then the reset action.
-    static void Ended(const std::shared_ptr<Request>& request, bool watched);
+    static void Ended(const std::shared_ptr<Request>& request, End end);
 
     std::shared_ptr<Request> request_;
     Look look_ = Look::Ready;

@@ -38,6 +38,7 @@
 #include "game/board/SpecialBubble.h"
 #include "game/board/TileInfo.h"
 #include "game/board/TopBound.h"
+#include "game/play/TileSize.h"
 
 namespace testing_support {
 
@@ -527,9 +528,9 @@ float MeasureTile(Vorrendal::BubblePool& pools) {
     engine::GameObject* bubble = red ? red->GetObject() : nullptr;
     const auto* collider = bubble ? bubble->GetComponent<engine::CircleCollider2D>() : nullptr;
     if (!collider) throw std::logic_error("The red bubble template has no circle collider");
-    const double tile = std::nearbyint(2.0 * collider->Radius() * 0.94 * 1000.0) / 1000.0;
+    const float tile = Vorrendal::TileSizeFromRadius(collider->Radius());
     red->ReturnObject(bubble);
-    return static_cast<float>(tile);
+    return tile;
 }
 
 // As the start popup does, so the attempt reads this record's colours in their order.

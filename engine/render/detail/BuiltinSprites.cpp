@@ -76,11 +76,15 @@ void Arrow(Image& image, Vec2 a, Vec2 b, float width, Color color) {
     Polygon(image, {b, base + n * (width * 1.5f), base - n * (width * 1.5f)}, color);
 }
 
+// An outline-only star is a slot still to earn: a dim body under a rim drawn inside the edge,
+// bold enough to stay readable at the map's small size and on light, grey, green or dark ground.
 Image Star(Color fill, bool outlineOnly) {
     Image image = Blank(kIconSize);
     const auto pts = StarPoints(Mid(kIconSize), kIconSize * 0.47f, kIconSize * 0.2f);
     if (outlineOnly) {
-        FillShape(image, [pts](Vec2 p) { return std::abs(PolygonSdf(p, pts)) - 3.0f; }, fill);
+        constexpr float kRim = 6;
+        Polygon(image, pts, {0.1f, 0.08f, 0.14f, 0.45f});
+        FillShape(image, [pts](Vec2 p) { return std::abs(PolygonSdf(p, pts) + kRim / 2) - kRim / 2; }, fill);
     } else {
         Polygon(image, pts, fill);
     }

@@ -1,5 +1,5 @@
 // The save front: every progress write asks for a server save, and the requests of one second
-// leave as one save, one second after the first of them.
+// leave as one save, one second after the first of them, or at once when the game closes.
 
 #include <gtest/gtest.h>
 
@@ -130,4 +130,17 @@ TEST(SaveWindow, ALivesWriteWhileUnlimitedLivesRunIsDroppedButStillSaved) {
     EXPECT_EQ(PPLivesData::getLivesCount(), 3);
     rig.StepSeconds(1.1);
     EXPECT_EQ(manager->recordedSaves().size(), 1u);
+}
+
+TEST(SaveWindow, ASaveStillInItsWindowGoesOutWhenTheGameCloses) {
+    TestRig rig;
+    PlayerPrefsManager* manager = PlayerPrefsManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    manager->updateGemsBalance(40);
+    manager->saveLevelStars(2, 3);
+    rig.Step(10);
+    ASSERT_TRUE(manager->isSavePending());
+    ASSERT_EQ(rig.CountLogs("PlayerPrefsManager: save recorded"), 0);
+    rig.QuitAndStep();
+    EXPECT_EQ(rig.CountLogs("PlayerPrefsManager: save recorded"), 1) << "one save, with both writes";
 }

@@ -1,5 +1,5 @@
 // The sound facade over the recording sink: what is heard, when players go back to their pool,
-// and the two stored switches.
+// the two stored switches, and the record of what was asked for.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +19,7 @@
 #include "game/frame/HomeScene.h"
 #include "game/frame/ManagersManager.h"
 #include "game/frame/PlaySound.h"
+#include "game/frame/RecordLimit.h"
 #include "game/frame/SoundPlayer.h"
 #include "game/frame/SoundSystem.h"
 #include "tests/support/RecordedSounds.h"
@@ -206,6 +207,25 @@ TEST(SoundFacade, ACallBeforeTheSystemExistsDoesNotSilenceTheGame) {
     engine::Templates::Load(SoundSystem::kTemplatePath).Instantiate();
     SoundPlayer::PlaySoundFx("Shoot", 1.0f);
     EXPECT_EQ(recorder.Played(), (std::vector<std::string>{"Button", "Shoot"}));
+}
+
+// Every request is recorded, heard or not, and a long session asks for thousands: only the latest
+// are kept.
+TEST(SoundFacade, TheRecordOfAskedSoundsKeepsOnlyTheLatest) {
+    TestRig rig;
+    SoundPlayer::ClearPlayed();
+    auto name = [](int i) {
+        std::string text = "Pop";
+        text += std::to_string(i);
+        return text;
+    };
+    const int asked = static_cast<int>(Vorrendal::kRecordLimit) * 3 + 7;
+    for (int i = 0; i < asked; ++i) SoundPlayer::PlaySoundFx(name(i), 1.0f);
+    EXPECT_LE(SoundPlayer::Played().size(), Vorrendal::kRecordLimit);
+    EXPECT_GE(SoundPlayer::Played().size(), Vorrendal::kRecordLimit / 2);
+    EXPECT_EQ(SoundPlayer::Played().back().name, name(asked - 1));
+    EXPECT_EQ(SoundPlayer::Played().front().name, name(asked - static_cast<int>(SoundPlayer::Played().size())))
+        << "the latest, in order";
 }
 
 // A miss is remembered, so each way a hidden system can come into view must be seen.

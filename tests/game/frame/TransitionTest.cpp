@@ -222,10 +222,10 @@ TEST_F(TransitionTest, AtTimeScaleZeroTheFadeDoesNotMove) {
 TEST_F(TransitionTest, ASecondChangeWhileOneRunsIsRefused) {
     ScreenTransition* first = Changer("LevelScreen", 1);
     ScreenTransition* second = Changer("LevelScreen", 0);
-    first->PerformTransition();
+    EXPECT_TRUE(first->PerformTransition());
     rig.Step(10);
     rig.ClearLogs();
-    second->PerformTransition();
+    EXPECT_FALSE(second->PerformTransition()) << "the caller hears of the refusal";
     EXPECT_EQ(playPressed, 1);  // only the change that started
     EXPECT_EQ(rig.CountLogs(engine::LogLevel::Warning, "already running"), 1);
     EXPECT_EQ(rig.World().CountObjectsOfType<Transition>(), 1);

@@ -3,8 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
+#include "engine/render/Image.h"
+#include "engine/render/Sprites.h"
 #include "engine/storage/PrefsStore.h"
 #include "engine/storage/SqlitePrefsStore.h"
 #include "engine/ui/Image.h"
@@ -17,6 +23,7 @@
 #include "game/play/ButtonPGB.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/game/map/MapFixture.h"
+#include "tests/support/UiLayout.h"
 
 using namespace Vorrendal;
 using map_tests::MapFixture;
@@ -25,6 +32,19 @@ namespace {
 
 class TemporaryMap : public MapFixture {
 protected:
+    // A sprite's own pixel at half its width and `height` (0 the top, 1 the bottom) of it: for a
+    // sliced button, its face below the highlight of the upper half.
+    static engine::Rgba8 Middle(const std::string& sprite, double height) {
+        const engine::Image& image = engine::Sprites::Get(sprite).image;
+        return image.At(image.Width() / 2, static_cast<int>(image.Height() * height));
+    }
+    // `top` blended over an opaque `ground`.
+    static engine::Rgba8 Over(engine::Rgba8 top, engine::Rgba8 ground) {
+        const auto mix = [&](uint8_t t, uint8_t g) {
+            return static_cast<uint8_t>((t * top.a + g * (255 - top.a) + 127) / 255);
+        };
+        return {mix(top.r, ground.r), mix(top.g, ground.g), mix(top.b, ground.b), 255};
+    }
     std::vector<std::string> StarSprites(int number) const {
         std::vector<std::string> out;
         for (const LevelScreen::LevelEntry& entry : map->levels)
@@ -76,6 +96,31 @@ TEST_F(TemporaryMap, StarsComeFromTheStore) {
     EXPECT_EQ(StarSprites(3), (std::vector{full, empty, empty}));
     EXPECT_EQ(StarSprites(4), (std::vector{full, full, full}));
     EXPECT_EQ(StarSprites(5), (std::vector{empty, empty, empty}));
+}
+
+TEST_F(TemporaryMap, EveryStarSitsOnItsButtonAndReadsOnIt) {
+    // Open levels are green, locked ones grey; earned stars are full, the others empty slots.
+    PPLevelData::setNextLevel(2);
+    PPLevelData::setLevelStars(1, 1);
+    OpenMap();
+    ASSERT_FALSE(map->levels.empty());
+    for (const LevelScreen::LevelEntry& entry : map->levels) {
+        SCOPED_TRACE(testing::Message() << "level " << entry.number);
+        const engine::GameObject* button = entry.button->GetGameObject();
+        const testing_support::UiBox face = testing_support::BoxOf("the button", button);
+        std::vector<testing_support::UiBox> stars;
+        for (const auto& star : entry.stars) {
+            stars.push_back(testing_support::BoxOf("a star", star->GetGameObject()));
+            testing_support::ExpectInside(stars.back(), face);
+            // The star's middle, drawn over the button's face, must stand out from that face.
+            const engine::Rgba8 ground = Middle(button->GetComponent<engine::ui::Image>()->Sprite(), 7.0 / 12);
+            const engine::Rgba8 seen = Over(Middle(star->Sprite(), 0.5), ground);
+            const int distance = std::max({std::abs(seen.r - ground.r), std::abs(seen.g - ground.g),
+                                           std::abs(seen.b - ground.b)});
+            EXPECT_GE(distance, 40) << star->Sprite() << " on " << button->GetComponent<engine::ui::Image>()->Sprite();
+        }
+        testing_support::ExpectApart(stars);
+    }
 }
 
 TEST_F(TemporaryMap, WithNoLifeLeftALevelOffersLivesInstead) {

@@ -10,6 +10,7 @@
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/World.h"
 #include "game/board/GameState.h"
+#include "game/frame/RecordLimit.h"
 #include "game/play/Chef.h"
 #include "game/play/FireworkTrail.h"
 #include "tests/game/play/LevelScreenFixture.h"
@@ -46,6 +47,17 @@ TEST_F(ChefAlone, StartsIdleWithABadShotPending) {
     EXPECT_EQ(chef->CurrentClip(), chef->idle);
     EXPECT_TRUE(Now()->loop);
     EXPECT_EQ(chef->reactionAnimation, chef->badShot);
+}
+
+TEST_F(ChefAlone, TheRecordOfReactionsKeepsOnlyTheLatest) {
+    const size_t turns = kRecordLimit * 3 + 5;
+    for (size_t turn = 0; turn < turns; ++turn) {
+        chef->reactionAnimation = turn + 1 == turns ? chef->goodShot : chef->badShot;
+        chef->PlayShotReactionAnimation();
+    }
+    EXPECT_LE(chef->played.size(), kRecordLimit);
+    EXPECT_GE(chef->played.size(), kRecordLimit / 2);
+    EXPECT_EQ(chef->played.back(), chef->goodShot);
 }
 
 TEST_F(ChefAlone, EachTurnPlaysItsPendingReactionOnceThenIdles) {

@@ -10,7 +10,9 @@
 #include "game/frame/AnimatedButton.h"
 #include "game/frame/GameConfiguration.h"
 #include "game/frame/SoundPlayer.h"
+#include "game/play/ConfirmationPopup.h"
 #include "game/play/EndLevelLinks.h"
+#include "game/play/PausePopup.h"
 #include "game/play/WinPopup.h"
 #include "tests/game/play/LevelScreenFixture.h"
 
@@ -85,6 +87,15 @@ protected:
             ASSERT_TRUE(UntilTurnDone());
         }
         ASSERT_TRUE(logic->gameHasEnded);
+    }
+
+    // Pause, then its quit: the confirmation over the pause popup, or null when none opened.
+    ConfirmationPopup* OpenQuitConfirmation() {
+        screen->OnPauseButtonPressed();
+        PausePopup* pause = UntilTop<PausePopup>(60);
+        if (!pause) return nullptr;
+        pause->OnButtonPressed(true);
+        return UntilTop<ConfirmationPopup>(60);
     }
 
     // Steps until the scoreboard raises its end notice.

@@ -1,14 +1,17 @@
 // More of the end of a level, played through the level scene and its popups with taps on the
-// controls where the UI hit test finds them: the timer continue, pause, the piggy bank and the
-// bonus gems of a win, the win's bookkeeping, and replays in place.
+// controls where the UI hit test finds them: the timer continue and loss, pause, the piggy bank and
+// the bonus gems of a win, the win's bookkeeping, and replays in place.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Templates.h"
+#include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/storage/PrefsStore.h"
@@ -18,12 +21,16 @@
 #include "game/board/Bubble.h"
 #include "game/board/GameState.h"
 #include "game/board/LevelInfo.h"
+#include "game/board/ScoreManager.h"
+#include "game/data/PPConstants.h"
 #include "game/data/PPEconomyData.h"
 #include "game/data/PPLevelData.h"
 #include "game/data/PPLivesData.h"
 #include "game/frame/SoundPlayer.h"
 #include "game/frame/SoundSystem.h"
 #include "game/frame/SpriteSwapper.h"
+#include "game/play/Bird.h"
+#include "game/play/Chef.h"
 #include "game/play/ContinuePopup.h"
 #include "game/play/EndLevelLinks.h"
 #include "game/play/FixedAspectRatio.h"
@@ -86,11 +93,30 @@ protected:
         rig.StepSeconds(std::max(AnimatedButton::kGlobalGuardSeconds, AnimatedButton::kSelfGuardSeconds) + 0.05);
     }
     void SettleOpening() { rig.StepSeconds(0.6); }
+    // Level 1, rewardable for 25 gems, opened and playable.
+    void PlayRewardableLevel() {
+        engine::Json chapter = testing_support::PictureChapterJson({EasyThreeStars()});
+        engine::Json& record = chapter["chapter1"]["levels"][0];
+        record["isRewardableLevel"] = true;
+        record["rewardAmount"] = 25;
+        content.WriteChapter(1, chapter);
+        OpenWritten(1);
+        ASSERT_TRUE(UntilPlayable());
+    }
     WinPopup* WinByShootingUp() {
         ShootUp();
         WinPopup* popup = UntilTop<WinPopup>(600);
         if (popup) SettleOpening();
         return popup;
+    }
+    // The debug panel's win, then Replay from its popup, until the replay is playable.
+    void ForceAWinAndReplay(int stars) {
+        logic->WinGame(stars);
+        WinPopup* popup = UntilTop<WinPopup>(600);
+        ASSERT_NE(popup, nullptr);
+        SettleOpening();
+        Tap(popup->GetGameObject(), "ReplayButton");
+        ASSERT_TRUE(UntilPlayable(1800));
     }
     GameScroll* scroll() { return screen->GameScroll.Get(); }
     float GroundY() {
@@ -325,13 +351,7 @@ TEST_F(EndLevelMore, NextAppearsAfterTheScoreboardAndOnlyItsFirstTapCounts) {
 
 TEST_F(EndLevelMore, TheFirstThreeStarWinOfARewardableLevelPaysAtOnceAndWaitsForATouch) {
     PPEconomyData::setGemsAmount(10);
-    engine::Json chapter = testing_support::PictureChapterJson({EasyThreeStars()});
-    engine::Json& record = chapter["chapter1"]["levels"][0];
-    record["isRewardableLevel"] = true;
-    record["rewardAmount"] = 25;
-    content.WriteChapter(1, chapter);
-    OpenWritten(1);
-    ASSERT_TRUE(UntilPlayable());
+    PlayRewardableLevel();
     WinPopup* popup = WinByShootingUp();
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(rig.StepUntil([&] { return popup->GOGemsReward->ActiveSelf(); }, 600));
@@ -427,6 +447,152 @@ TEST_F(EndLevelMore, TheDebugWinStoresTheThresholdOfItsStarCount) {
         EXPECT_EQ(PPLevelData::getLevelStars(1), c.stars);
         EXPECT_EQ(EndLevelLinks::StoredLevelScore(1), c.score);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A win replayed for the stars it already has improves nothing, so it pays nothing: no bonus gems
+// for a first three stars, and none into the piggy bank (which counts from the stars before).
+TEST_F(EndLevelMore, AReplayedWinPaysOnlyForStarsItImproves) {
+    PPLivesData::setLivesCount(3);
+    PPEconomyData::setGemsAmount(10);
+    PlayRewardableLevel();
+    for (int win = 1; win <= 3; ++win) {
+        SCOPED_TRACE(win);
+        WinPopup* popup = WinByShootingUp();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->previousStarCount, win == 1 ? 0 : 3) << "the stars before this win";
+        ASSERT_TRUE(rig.StepUntil(
+            [&] { return popup->GOGemsReward->ActiveSelf() || popup->GOScoreBoard->ActiveSelf(); }, 900));
+        EXPECT_EQ(popup->GOGemsReward->ActiveSelf(), win == 1) << "the bonus shows for the first three stars";
+        EXPECT_EQ(PPEconomyData::getGemsAmount(), 35);
+        Tap(popup->GetGameObject(), "ReplayButton");
+        ASSERT_TRUE(UntilPlayable(1800));
+    }
+}
+
+// A replay starts as a freshly loaded level would: the boosters armed for the last attempt served
+// it, and what that attempt reached stays with it.
+TEST_F(EndLevelMore, AReplayKeepsNoBoosterOfTheAttemptBefore) {
+    PPLivesData::setLivesCount(3);
+    engine::PrefsStore& store = engine::PrefsStore::Current();
+    store.SetInt(PPConstants::PGBSuperSwapStateInt, 1);
+    store.SetInt(PPConstants::PGBChargeFillStateInt, 1);
+    OpenAndPlay({EasyThreeStars()});
+    ASSERT_TRUE(queue->isSuperSwapActive);
+    ASSERT_TRUE(queue->isChargeShotPGBEnabled);
+    WinPopup* popup = WinByShootingUp();
+    ASSERT_NE(popup, nullptr);
+    Tap(popup->GetGameObject(), "ReplayButton");
+    ASSERT_TRUE(UntilPlayable(1800));
+    EXPECT_FALSE(queue->isSuperSwapActive);
+    EXPECT_FALSE(queue->isChargeShotPGBEnabled) << "no charged shot nobody paid for";
+    EXPECT_FALSE(queue->shouldEquipChargedShot);
+    EXPECT_EQ(queue->shooterBubbleCount, 2);
+}
+
+PictureLevel MixedRows(int shots) {
+    PictureLevel level = PictureLevel::Of(level_screen_tests::kMixedRows, shots);
+    level.colours = {ColorBubbleType::Red, ColorBubbleType::Green, ColorBubbleType::Blue};
+    return level;
+}
+
+TEST_F(EndLevelMore, AfterAForcedWinTheReplaysFirstTurnWinsNothing) {
+    PPLivesData::setLivesCount(3);
+    OpenAndPlay({MixedRows(10)});
+    ForceAWinAndReplay(2);
+    EXPECT_FALSE(logic->winGame);
+    EXPECT_EQ(logic->winWithStars, 0);
+    Click(AimPoint(90));
+    ASSERT_TRUE(UntilTurnDone());
+    EXPECT_FALSE(logic->gameHasEnded) << "one shot into two full rows wins nothing";
+}
+
+TEST_F(EndLevelMore, AReplaysFirstScoringTurnCountsFromItsOwnZero) {
+    PPLivesData::setLivesCount(3);
+    // The red shot bursts the red row and leaves the green one.
+    PictureLevel level = PictureLevel::Of(R"(
+G G G G G G G G G G G
+ R R R R R R R R R R
+)", 10);
+    level.colours = {ColorBubbleType::Green, ColorBubbleType::Red};
+    level.startingPair = std::pair{ColorBubbleType::Red, ColorBubbleType::Red};
+    OpenAndPlay({level});
+    // Bursts score, whatever the content folder's configuration says.
+    config = *screen->GameConfig;
+    config.DefaultBubbleScore = 10;
+    logic->gameConfig = &config;
+    logic->scoreManager = std::make_unique<ScoreManager>(config);
+    Click(AimPoint(90));
+    ASSERT_TRUE(UntilTurnDone());
+    const int firstTurn = logic->gameState->Score;
+    ASSERT_GT(firstTurn, 0) << Print();
+    ForceAWinAndReplay(1);
+    Click(AimPoint(90));
+    ASSERT_TRUE(UntilTurnDone());
+    ASSERT_FALSE(logic->gameHasEnded);
+    EXPECT_EQ(logic->gameState->Score, firstTurn) << "the same shot scores the same";
+    Chef* chef = screen->chef.Get();
+    ASSERT_NE(chef, nullptr);
+    ASSERT_FALSE(chef->played.empty());
+    EXPECT_EQ(chef->played.back(), chef->goodShot) << "the score rose from this attempt's zero";
+}
+
+// A bird that starts three rows down, so a bird level is not won before it has flown.
+constexpr const char* kBirdOnRowThree = "Tests/BirdOnRowThree";
+ENGINE_REGISTER_TEMPLATE(kBirdOnRowThree, [] {
+    engine::GameObject* object = engine::World::Current().CreateObject("Bird");
+    object->AddComponent<Bird>()->row = 3;
+    return object;
+});
+
+TEST_F(EndLevelMore, AReplayedBirdLevelStartsWithANewBirdThreeRowsDown) {
+    PPLivesData::setLivesCount(3);
+    engine::Json chapter = testing_support::PictureChapterJson({MixedRows(10)});
+    chapter["chapter1"]["levels"][0]["Goals"] = engine::Json::array({engine::Json{{"kind", "BirdEscapeGoal"}}});
+    content.WriteChapter(1, chapter);
+    OpenWritten(1);
+    logic->birdTemplate = kBirdOnRowThree;
+    // Playable once the bird has taken its place.
+    auto untilBirdSettled = [&] { return rig.StepUntil([&] { return !logic->currentTurnActive; }, 120); };
+    ASSERT_TRUE(UntilPlayable());
+    ASSERT_TRUE(untilBirdSettled());
+    Bird* first = logic->GOBird ? logic->GOBird->GetComponent<Bird>() : nullptr;
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(logic->gameState->birdRow, 3);
+    // It escapes with the next turn: the level is won.
+    first->scriptedRows = {0};
+    Click(AimPoint(90));
+    WinPopup* popup = UntilTop<WinPopup>(1200);
+    ASSERT_NE(popup, nullptr);
+    SettleOpening();
+    const engine::Ref<engine::GameObject> escaped(first->GetGameObject());
+
+    Tap(popup->GetGameObject(), "ReplayButton");
+    ASSERT_TRUE(UntilPlayable(1800));
+    ASSERT_TRUE(untilBirdSettled());
+    EXPECT_FALSE(escaped) << "the bird of the last attempt is gone";
+    ASSERT_TRUE(logic->GOBird);
+    EXPECT_EQ(logic->gameState->birdRow, 3);
+    Click(AimPoint(90));
+    ASSERT_TRUE(UntilTurnDone());
+    EXPECT_FALSE(logic->gameHasEnded) << "the new bird has not escaped";
+}
+
+// A timer level lost at the bottom line is over at once: nothing is shot while the lose clip plays.
+TEST_F(EndLevelMore, ATimerLevelLostAtTheBottomLineTakesNoShotWhileTheLoseClipPlays) {
+    OpenAndPlay({Timed()});
+    ASSERT_TRUE(rig.StepUntil([&] { return logic->gameHasEnded; }, 3600));
+    EXPECT_FALSE(logic->GameStarted);
+    EXPECT_FALSE(screen->CanPlayerShoot());
+    EXPECT_EQ(queue->gameEndedCalls, 1);
+    const int turns = logic->turnNumber;
+    Click(AimPoint(90));
+    rig.Step(10);
+    EXPECT_EQ(Top<ContinuePopup>(), nullptr) << "still in the lose clip's wait";
+    EXPECT_EQ(logic->turnNumber, turns) << "no shot after the loss";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// The end of a level against the real services: the continue offer's video through the ad
-// network stand-in, the give-up's life through the scene's lives timer, and Next from the win
-// popup into the next level's in-scene start popup with its boosters.
+// The end of a level against the real services: the videos of the continue offer and the win
+// popup through the ad network stand-in, the give-up's life through the scene's lives timer and
+// the life of a game closed in a level, the saves of a win, and Next from the win popup into the
+// next level's in-scene start popup with its boosters.
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,10 @@
 #include "game/data/PPEconomyData.h"
 #include "game/data/PPLevelData.h"
 #include "game/data/PPLivesData.h"
+#include "game/data/PlayerPrefsManager.h"
 #include "game/economy/BuyBoostersPopup.h"
 #include "game/economy/CheckForFreeLives.h"
+#include "game/frame/AnimatedButton.h"
 #include "game/frame/ConfigurationHelper.h"
 #include "game/play/ButtonPGB.h"
 #include "game/play/ContinuePopup.h"
@@ -22,14 +25,17 @@
 #include "game/play/PlayerBubbles.h"
 #include "game/play/StartGamePopup.h"
 #include "game/play/WinPopup.h"
+#include "game/social/ButtonWatchAd.h"
 #include "sdk/RewardedVideo.h"
 #include "tests/game/play/EndLevelFixture.h"
+#include "tests/support/TestRig.h"
 
 namespace {
 
 using namespace Vorrendal;
 using end_level_tests::Clearable;
 using end_level_tests::EndLevel;
+using end_level_tests::Losable;
 using testing_support::PictureLevel;
 
 class EndLevelServices : public EndLevel {
@@ -168,6 +174,140 @@ TEST_F(EndLevelServices, TheBoosterShopOverTheLevelScreenRaisesTheTopCanvasWhile
     EXPECT_TRUE(screen->TopCanvas->ActiveSelf());
     shop->Close();
     EXPECT_FALSE(screen->TopCanvas->ActiveSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// The win popup's video button answers for itself while its video is on its way: no second press,
+// and Retry after a video that could not be loaded.
+TEST_F(EndLevelServices, TheWinPopupsVideoButtonWaitsForItsVideoAndShowsHowItEnded) {
+    using sdk::RewardedAnswer;
+    const struct {
+        const char* name;
+        RewardedAnswer answer;
+        bool paid;
+        ButtonWatchAd::Look after;
+    } cases[] = {
+        {"watched", RewardedAnswer::Watch, true, ButtonWatchAd::Look::Ready},
+        {"load failed", RewardedAnswer::LoadFailure, false, ButtonWatchAd::Look::Retry},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PPEconomyData::setGemsAmount(7);
+        OpenAndPlay({Clearable(1)});
+        UseContinueConfig();
+        UseForEveryService();
+        ShootUp();
+        WinPopup* popup = UntilTop<WinPopup>(600);
+        ASSERT_NE(popup, nullptr);
+        ASSERT_TRUE(rig.StepUntil([&] { return popup->GORewardableAd->ActiveSelf(); }, 300));
+        engine::GameObject* button = popup->GORewardableAd->Find("VideoButton");
+        ASSERT_NE(button, nullptr);
+        AnimatedButton* press = button->GetComponent<AnimatedButton>();
+        const int loads = sdk::RewardedVideo::LoadCount();
+        sdk::RewardedVideo::ScriptAnswers({c.answer});
+        Press(popup->GORewardableAd.Get(), "VideoButton");
+        EXPECT_FALSE(press->Interactable) << "the button waits for its video";
+        std::vector<ButtonWatchAd*> ads = button->GetComponentsInChildren<ButtonWatchAd>(true);
+        ASSERT_EQ(ads.size(), 1u) << "the request belongs to the button pressed";
+        EXPECT_EQ(ads[0]->look(), ButtonWatchAd::Look::Loading);
+        rig.StepSeconds(sdk::RewardedVideo::kLoadSeconds + sdk::RewardedVideo::kVideoSeconds +
+                        sdk::RewardedVideo::kLateRewardSeconds + 1.0);
+        EXPECT_EQ(sdk::RewardedVideo::LoadCount(), loads + 1);
+        EXPECT_EQ(PPEconomyData::getGemsAmount(), 7 + (c.paid ? config.AdRewardGemsAmount : 0));
+        EXPECT_EQ(ads[0]->look(), c.after);
+        EXPECT_TRUE(press->Interactable);
+    }
+}
+
+// When the game is closed, a life goes only with an attempt still at stake: a level won, or given
+// up already, costs nothing more.
+enum class QuitMoment { MidPlay, AtTheContinueOffer, AtTheRetryAfterAGiveUp, InTheFadeAfterQuittingFromPause,
+                        RightAfterAWin, AtTheWinPopup, AfterAReplay };
+
+struct QuitCase {
+    const char* name;
+    QuitMoment moment;
+    int livesLost;  // in all, the give-up's included
+};
+
+class QuitTheGame : public EndLevel, public testing::WithParamInterface<QuitCase> {};
+
+TEST_P(QuitTheGame, TakesOneLifeOnlyForAnAttemptAtStake) {
+    PPLivesData::setLivesCount(5);
+    switch (GetParam().moment) {
+    case QuitMoment::MidPlay: OpenAndPlay({Losable()}); break;
+    case QuitMoment::AtTheContinueOffer:
+        LoseLevel();
+        ASSERT_NE(UntilTop<ContinuePopup>(400), nullptr);
+        break;
+    case QuitMoment::AtTheRetryAfterAGiveUp: {
+        LoseLevel();
+        ContinuePopup* offer = UntilTop<ContinuePopup>(400);
+        ASSERT_NE(offer, nullptr);
+        offer->OnQuitButtonPressed();
+        ASSERT_NE(UntilTop<StartGamePopup>(400), nullptr);
+        ASSERT_EQ(PPLivesData::getLivesCount(), 4);
+        break;
+    }
+    case QuitMoment::InTheFadeAfterQuittingFromPause: {
+        OpenAndPlay({Losable()});
+        ConfirmationPopup* confirm = OpenQuitConfirmation();
+        ASSERT_NE(confirm, nullptr);
+        confirm->OnAcceptButtonPressed();
+        rig.Step();
+        ASSERT_EQ(rig.World().ActiveSceneName(), GameScreen::kSceneName) << "still fading out";
+        break;
+    }
+    case QuitMoment::RightAfterAWin:
+        OpenAndPlay({Clearable(3)});
+        ShootUp();
+        ASSERT_TRUE(logic->gameHasEnded);
+        ASSERT_EQ(Top<WinPopup>(), nullptr) << "the leftover shots still burst";
+        break;
+    case QuitMoment::AtTheWinPopup:
+        OpenAndPlay({Clearable(1)});
+        ShootUp();
+        ASSERT_NE(UntilTop<WinPopup>(400), nullptr);
+        break;
+    case QuitMoment::AfterAReplay: {
+        OpenAndPlay({Clearable(1)});
+        ShootUp();
+        WinPopup* popup = UntilTop<WinPopup>(400);
+        ASSERT_NE(popup, nullptr);
+        popup->OnReplayButtonPressed();
+        ASSERT_TRUE(UntilPlayable(1800));
+        break;
+    }
+    }
+    rig.QuitAndStep();
+    EXPECT_EQ(PPLivesData::getLivesCount(), 5 - GetParam().livesLost);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EndLevelServices, QuitTheGame,
+    testing::Values(QuitCase{"MidPlay", QuitMoment::MidPlay, 1},
+                    QuitCase{"AtTheContinueOffer", QuitMoment::AtTheContinueOffer, 1},
+                    QuitCase{"AtTheRetryAfterAGiveUp", QuitMoment::AtTheRetryAfterAGiveUp, 1},
+                    QuitCase{"InTheFadeAfterQuittingFromPause", QuitMoment::InTheFadeAfterQuittingFromPause, 1},
+                    QuitCase{"RightAfterAWin", QuitMoment::RightAfterAWin, 0},
+                    QuitCase{"AtTheWinPopup", QuitMoment::AtTheWinPopup, 0},
+                    QuitCase{"AfterAReplay", QuitMoment::AfterAReplay, 1}),
+    [](const testing::TestParamInfo<QuitCase>& info) { return std::string(info.param.name); });
+
+// The stars and the best score of a win stored while the game shuts down, with the save service
+// already gone, still reach the store.
+TEST(EndLevelSaves, StarsAndBestScoreReachTheStoreWithoutTheSaveService) {
+    testing_support::TestRig rig;
+    ASSERT_NE(PlayerPrefsManager::Instance(), nullptr);
+    rig.QuitAndStep();
+    ASSERT_EQ(PlayerPrefsManager::Instance(), nullptr);
+    EndLevelLinks::SaveLevelStars(4, 2);
+    EndLevelLinks::SaveLevelScore(4, 1234);
+    EXPECT_EQ(PPLevelData::getLevelStars(4), 2);
+    EXPECT_EQ(EndLevelLinks::StoredLevelScore(4), 1234);
 }
 
 }  // namespace

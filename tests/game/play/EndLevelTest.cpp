@@ -1,6 +1,6 @@
 // The end of a level through the real level scene: the leftover-shot bonus, the win bookkeeping
-// and the win popup's sequence, the continue offer after a loss, the give-up, pause and quit,
-// replay in place, and the chef's end clips.
+// and the win popup's sequence and settled layout, the continue offer after a loss, the give-up,
+// pause and quit, a scene change refused, replay in place, and the chef's end clips.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,8 @@
 #include "game/data/PPLevelData.h"
 #include "game/data/PPLivesData.h"
 #include "game/frame/AnimatedButton.h"
+#include "game/frame/ScreenTransition.h"
+#include "game/frame/Transition.h"
 #include "game/frame/GameConfiguration.h"
 #include "game/frame/SoundPlayer.h"
 #include "game/play/Chef.h"
@@ -28,6 +30,7 @@
 #include "game/play/StartGamePopup.h"
 #include "game/play/WinPopup.h"
 #include "tests/game/play/EndLevelFixture.h"
+#include "tests/support/UiLayout.h"
 
 namespace {
 
@@ -140,6 +143,30 @@ TEST_F(EndLevel, NextShowsOnlyAfterTheScoreboardAndCountsOnce) {
     popup->btnNextPressed();
     EXPECT_TRUE(popup->requestedInterstitialAd);
     ASSERT_TRUE(rig.StepUntil([&] { return rig.World().ActiveSceneName() == "LevelScreen"; }, 300));
+}
+
+TEST_F(EndLevel, TheSettledWinPopupShowsTheChefBetweenItsPanelsAndNothingCoversAnother) {
+    OpenAndPlay({Clearable(1)});
+    ShootUp();
+    WinPopup* popup = UntilTop<WinPopup>(400);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(UntilScoreboardDone(600));
+    rig.StepSeconds(1.0);
+    using testing_support::BoxOf;
+    engine::GameObject* content = popup->GetGameObject()->Find("Foreground");
+    ASSERT_NE(content, nullptr);
+    std::vector<testing_support::UiBox> shown = {BoxOf("the score panel", popup->scoreboard.Get()),
+                                                 BoxOf("the chef", popup->chef.Get()),
+                                                 BoxOf("the scoreboard", popup->GOScoreBoard.Get()),
+                                                 BoxOf("Next", popup->buttonNext.Get()),
+                                                 BoxOf("Replay", content->Find("ReplayButton")),
+                                                 BoxOf("the video button", content->Find("RewardableAd/VideoButton")),
+                                                 BoxOf("close", content->Find("CloseButton"))};
+    for (const auto& star : {popup->star1, popup->star2, popup->star3})
+        shown.push_back(BoxOf("a star", star->GetGameObject()));
+    testing_support::ExpectApart(shown);
+    const testing_support::UiBox screenBox{"the screen", {0, 0}, {1080, 1920}};
+    for (const auto& box : shown) testing_support::ExpectInside(box, screenBox);
 }
 
 TEST_F(EndLevel, NextLeadsToTheNextLevelOrTheMap) {
@@ -265,6 +292,51 @@ TEST_F(EndLevel, QuitFromPauseAsksFirstAndAcceptingTakesOneLifeAndLeaves) {
     confirm->OnAcceptButtonPressed();
     EXPECT_EQ(PPLivesData::getLivesCount(), 2);
     ASSERT_TRUE(rig.StepUntil([&] { return rig.World().ActiveSceneName() == "LevelScreen"; }, 300));
+}
+
+// A scene change already on its way refuses another. The control whose change was refused
+// commits nothing: its popup stays open, the life stays, and no progress moves.
+TEST_F(EndLevel, AControlWhoseSceneChangeIsRefusedCommitsNothing) {
+    enum class Control { WinClose, WinNextToTheMap, WinNextToTheNextLevel, QuitConfirmation };
+    const struct {
+        const char* name;
+        Control control;
+        int level;
+    } cases[] = {{"the win popup's close", Control::WinClose, 1},
+                 {"Next to the map", Control::WinNextToTheMap, 1},
+                 {"Next into the next level", Control::WinNextToTheNextLevel, 6},
+                 {"the quit confirmation", Control::QuitConfirmation, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PPLivesData::setLivesCount(3);
+        OpenAndPlay(std::vector<PictureLevel>(static_cast<size_t>(c.level), Clearable(1)), c.level);
+        Popup* popup = nullptr;
+        if (c.control == Control::QuitConfirmation) {
+            popup = OpenQuitConfirmation();
+        } else {
+            ShootUp();
+            popup = UntilTop<WinPopup>(400);
+        }
+        ASSERT_NE(popup, nullptr);
+        ASSERT_TRUE(Transition::LoadLevel(ScreenTransition::kMapSceneName, 4.0f, {}, engine::Color::Black()));
+        auto* win = dynamic_cast<WinPopup*>(popup);
+        switch (c.control) {
+        case Control::WinClose: win->OnCloseButtonPressed(); break;
+        case Control::WinNextToTheMap:
+        case Control::WinNextToTheNextLevel: win->btnNextPressed(); break;
+        case Control::QuitConfirmation: static_cast<ConfirmationPopup*>(popup)->OnAcceptButtonPressed(); break;
+        }
+        rig.Step();
+        EXPECT_FALSE(popup->closing());
+        EXPECT_EQ(PPLivesData::getLivesCount(), 3);
+        EXPECT_EQ(PPLevelData::getLastLevelFailed(), 0);
+        EXPECT_FALSE(PPLevelData::isNextLevelCall);
+        EXPECT_EQ(PPLevelData::getLastPlayedLevel(), c.level);
+        if (win) {
+            EXPECT_FALSE(win->requestedInterstitialAd) << "Next takes a press again";
+        }
+        ASSERT_TRUE(rig.StepUntil([] { return !Transition::IsRunning(); }, 600));
+    }
 }
 
 TEST_F(EndLevel, ReplayRestartsInPlaceWithoutALife) {

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "engine/core/Templates.h"
 #include "engine/core/World.h"
@@ -19,6 +21,7 @@
 #include "game/board/ObjectPool.h"
 #include "game/play/FixedAspectRatio.h"
 #include "game/play/GameScreen.h"
+#include "game/play/TileSize.h"
 #include "tests/support/TestRig.h"
 
 namespace {
@@ -205,6 +208,24 @@ TEST_F(FitTest, ABandShorterThanTheBandRectGrowsTheBarInstead) {
     EXPECT_FALSE(FixedAspectRatio::TopBarFade);
     GameScreen::LevelLoaded.Raise(level);
     EXPECT_NEAR(bar->Rect().height, 60 + extra, 1e-2) << "the bar does not keep growing";
+}
+
+TEST_F(FitTest, TheTileIsMeasuredOnALentRedBubbleAndRoundedToThreeDecimals) {
+    BuildScene();
+    auto* pool = rig.World().FindObjectOfType<BubblePool>();
+    ASSERT_NE(pool, nullptr);
+    ObjectPool* reds = pool->GetColorBubblePool(ColorBubbleType::Red);
+    ASSERT_NE(reds, nullptr);
+    const int idle = reds->IdleCount();
+    const std::optional<float> radius = RedBubbleRadius(pool);
+    ASSERT_TRUE(radius);
+    EXPECT_EQ(reds->IdleCount(), idle) << "the measured bubble goes back to its pool";
+    EXPECT_FLOAT_EQ(TileSizeFromRadius(*radius), kTile);
+    EXPECT_FALSE(RedBubbleRadius(nullptr)) << "no pools, no radius";
+    // 2 r less 6 %, to 3 decimals: 0.5358 and 0.5828 round up, 0.4512 down.
+    for (const auto& [r, tile] : {std::pair{0.285f, 0.536f}, std::pair{0.31f, 0.583f}, std::pair{0.24f, 0.451f},
+                                  std::pair{0.0f, 0.0f}})
+        EXPECT_FLOAT_EQ(TileSizeFromRadius(r), tile) << "radius " << r;
 }
 
 TEST_F(FitTest, ADestroyedFitNoLongerListens) {

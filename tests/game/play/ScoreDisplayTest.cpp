@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/board/ObjectPool.h"
+#include "game/frame/RecordLimit.h"
 #include "game/play/GameUi.h"
 #include "game/play/ScoreText.h"
 #include "game/play/ScoreWidget.h"
@@ -176,6 +177,16 @@ TEST_F(ScoreDisplay, ARestartShowsZeroAnEmptyBarAndCelebratesAgain) {
         EXPECT_FALSE(Flying(k)) << k;
     }
     EXPECT_FALSE(widget->com1 || widget->com2);
+}
+
+TEST_F(ScoreDisplay, TheRecordOfShownTotalsKeepsOnlyTheLatest) {
+    widget->Fill(1000000, 2000000, 3000000);
+    const int totals = static_cast<int>(kRecordLimit) * 3 + 11;
+    for (int total = 1; total <= totals; ++total) widget->UpdateProgressBar(total);
+    EXPECT_LE(widget->shownScores.size(), kRecordLimit);
+    EXPECT_GE(widget->shownScores.size(), kRecordLimit / 2);
+    EXPECT_EQ(widget->shownScores.back(), totals);
+    EXPECT_EQ(Digits(), std::to_string(totals));
 }
 
 TEST_F(ScoreDisplay, ALevelStartsFromItsOwnThresholds) {

@@ -23,6 +23,7 @@
 #include "game/economy/BuyLivesPopup.h"
 #include "game/frame/ScreenTransition.h"
 #include "game/frame/SoundPlayer.h"
+#include "game/frame/Transition.h"
 #include "game/play/ButtonPGB.h"
 #include "game/play/LevelGoal.h"
 #include "game/social/ButtonWatchAd.h"
@@ -30,6 +31,7 @@
 #include "game/tutorials/TutorialManager.h"
 #include "sdk/RewardedVideo.h"
 #include "tests/game/map/MapFixture.h"
+#include "tests/support/UiLayout.h"
 
 using namespace Vorrendal;
 using map_tests::MapFixture;
@@ -72,6 +74,27 @@ public:
         const uint64_t f = rig.NextFrame();
         rig.Script().Press(f, at).Release(f + 1, at);
         rig.StepSeconds(0.2);
+    }
+
+    // Whatever the layout, every row the player reads or presses lies on the frame, and the rows
+    // below the title and the stars keep apart.
+    static void ExpectInsideTheFrameAndApart(const StartGamePopup* popup) {
+        using testing_support::BoxOf;
+        const testing_support::UiBox frame = BoxOf("the frame", popup->GetGameObject()->Find("Frame"));
+        std::vector<testing_support::UiBox> header = {BoxOf("the level", popup->levelText->GetGameObject())};
+        for (const auto& star : popup->starImages) header.push_back(BoxOf("a star", star->GetGameObject()));
+        std::vector<testing_support::UiBox> rows = {
+            BoxOf("Play", popup->playButton.Get()),
+            BoxOf("the video button", popup->btnRewardableAd->GetGameObject()),
+            BoxOf("the objective", popup->objectiveText->GetGameObject())};
+        if (popup->scoreboardVisible) rows.push_back(BoxOf("the scoreboard", popup->scoreboard->GetGameObject()));
+        if (popup->GORewardableText->ActiveInHierarchy())
+            rows.push_back(BoxOf("the bonus gems note", popup->GORewardableText.Get()));
+        for (const auto& toggle : popup->buttonsPGB)
+            if (toggle->GetGameObject()->ActiveInHierarchy()) rows.push_back(BoxOf("a booster", toggle->GetGameObject()));
+        for (const auto& box : header) testing_support::ExpectInside(box, frame);
+        for (const auto& box : rows) testing_support::ExpectInside(box, frame);
+        testing_support::ExpectApart(rows);
     }
 
     static engine::Vec2 Position(const engine::GameObject* object) {
@@ -124,7 +147,7 @@ TEST_F(StartGame, TheVideoButtonAndTheScoreboardMoveIntoTheRowsThatAreMissing) {
         engine::Vec2 video;
         engine::Vec2 scoreboard;
     };
-    const engine::Vec2 templateVideo{0, -470}, templateBoard{0, -150};
+    const engine::Vec2 templateVideo{0, -620}, templateBoard{0, -350};
     for (const Case& c : {Case{false, false, {0, -320}, templateBoard}, Case{true, false, {0, -520}, templateBoard},
                           Case{false, true, {0, -720}, {0, -420}}, Case{true, true, templateVideo, templateBoard}}) {
         SCOPED_TRACE(testing::Message() << "booster " << c.booster << ", played " << c.played);
@@ -141,6 +164,7 @@ TEST_F(StartGame, TheVideoButtonAndTheScoreboardMoveIntoTheRowsThatAreMissing) {
         EXPECT_EQ(popup->scoreboard->GetGameObject()->ActiveInHierarchy(), c.played);
         EXPECT_EQ(Position(popup->btnRewardableAd->GetGameObject()), c.video);
         EXPECT_EQ(Position(popup->scoreboard->GetGameObject()), c.scoreboard);
+        ExpectInsideTheFrameAndApart(popup);
     }
 }
 
@@ -390,6 +414,26 @@ TEST_F(StartGame, PlayPressedAgainDuringTheSceneChangeSpendsNothingMore) {
     Tap(popup->playButton.Get());
     EXPECT_EQ(PPBoosterData::getPGBCount(PGBType::SuperSwap), 2);
     EXPECT_EQ(rig.CountLogs("Analytics: vx_level_started"), 1);
+}
+
+TEST_F(StartGame, PlayRefusedByASceneChangeAlreadyOnItsWaySpendsNothing) {
+    PPBoosterData::setPGBUnlocked(PGBType::SuperSwap);
+    PPBoosterData::setPGBCount(PGBType::SuperSwap, 3);
+    PPLevelData::setLastPlayedLevel(7);
+    PPLevelData::isNextLevelCall = true;
+    StartGamePopup* popup = Open(1);
+    ASSERT_NE(popup, nullptr);
+    Tap(popup->buttonsPGB[1].Get());
+    ASSERT_TRUE(Transition::LoadLevel(LevelScreen::kSceneName, 4.0f, {}, engine::Color::Black()));
+    // The press answers after its press animation, when the other change has already started
+    // (and its overlay takes every later touch).
+    popup->OnPlayButtonPressed();
+    EXPECT_EQ(Armed(PGBType::SuperSwap), 0);
+    EXPECT_EQ(PPBoosterData::getPGBCount(PGBType::SuperSwap), 3);
+    EXPECT_EQ(PPLevelData::getLastPlayedLevel(), 7);
+    EXPECT_TRUE(PPLevelData::isNextLevelCall);
+    EXPECT_EQ(rig.CountLogs("Analytics: vx_level_started"), 0);
+    EXPECT_FALSE(popup->closing());
 }
 
 TEST_F(StartGame, PlayWithNoLivesOpensBuyLivesAndStoresNothing) {

@@ -73,7 +73,7 @@ TEST_F(AdsTest, EachAnswerOfTheAdNetworkEndsInOneLookAndAtMostOneReward) {
         {"watched", RewardedAnswer::Watch, 1, Look::Ready, "Watch Ad", false},
         {"load failure", RewardedAnswer::LoadFailure, 0, Look::Retry, "Retry", true},
         {"show failure", RewardedAnswer::ShowFailure, 0, Look::Retry, "Retry", true},
-        {"skipped", RewardedAnswer::Skip, 0, Look::Retry, "Retry", true},
+        {"skipped: ready again, no failure alert", RewardedAnswer::Skip, 0, Look::Ready, "Watch Ad", false},
         {"completion reported twice", RewardedAnswer::DoubleCompletion, 1, Look::Ready, "Watch Ad", false},
         {"reward after the close", RewardedAnswer::LateCompletion, 1, Look::Ready, "Watch Ad", false},
     };
@@ -131,7 +131,13 @@ TEST_F(AdsTest, APlayerWhoTapsSkipGetsNoReward) {
     rig.StepSeconds(kWholeRequest);
     EXPECT_EQ(rewards, 0);
     EXPECT_EQ(resets, 1);
-    EXPECT_EQ(button->look(), Look::Retry);
+    EXPECT_EQ(button->look(), Look::Ready);
+    EXPECT_EQ(OpenAlerts(), 0) << "a skip is the player's choice, not a failure to load";
+    // The next press is a new request, and one watched to its end pays.
+    button->btnWatchAdPressed();
+    rig.StepSeconds(kWholeRequest);
+    EXPECT_EQ(rewards, 1);
+    EXPECT_EQ(button->look(), Look::Ready);
 }
 
 TEST_F(AdsTest, PressesWhileAVideoIsOnItsWayAskForNoSecondOne) {

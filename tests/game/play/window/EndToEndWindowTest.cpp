@@ -390,18 +390,27 @@ TEST_F(EndToEndWindow, APlayerWinsLevelOneThenLosesAFixtureLevelAndGivesUpFromTh
         Tap(RootOf(video->SkipButton()));
         EXPECT_TRUE(rig->StepUntil([] { return sdk::RewardedVideo::Screen() == nullptr; }, 60 * 2))
             << "Skip left the video screen up";
-        // A video not watched to its end may be answered with the retry alert; the player closes it.
-        if (auto* alert = UntilOpen<Vorrendal::AlertPopup>(1)) {
-            GameObject* ok = Named(RootOf(alert), "OkButton");
-            Screenshot("10_video_retry_alert", {{"OK", ok}});
-            Tap(ok);
-            rig->StepSeconds(0.6);
-        }
+        // A skip is no failure: no alert, and the button is ready for another video.
+        EXPECT_EQ(UntilOpen<Vorrendal::AlertPopup>(1), nullptr) << "a skipped video showed the failure alert";
+        auto* ad = videoButton->GetComponentInChildren<Vorrendal::ButtonWatchAd>();
+        ASSERT_NE(ad, nullptr);
+        EXPECT_EQ(ad->look(), Vorrendal::ButtonWatchAd::Look::Ready);
+
+        // A video that fails to load answers with the retry alert; the player closes it.
+        sdk::RewardedVideo::ScriptAnswers({sdk::RewardedAnswer::LoadFailure});
+        Tap(videoButton);
+        auto* alert = UntilOpen<Vorrendal::AlertPopup>(3);
+        ASSERT_NE(alert, nullptr) << "a failed load showed no alert";
+        EXPECT_EQ(alert->textLabel->GetText(), Vorrendal::ButtonWatchAd::kRetryAlertText);
+        GameObject* ok = Named(RootOf(alert), "OkButton");
+        Screenshot("10_video_retry_alert", {{"OK", ok}});
+        Tap(ok);
+        rig->StepSeconds(0.6);
     } else {
         // The rest of the loss still runs, so its other faults show too.
         ADD_FAILURE() << "the continue offer's video button showed no video";
     }
-    EXPECT_EQ(Vorrendal::PPEconomyData::getGemsAmount(), gems) << "a skipped video pays nothing";
+    EXPECT_EQ(Vorrendal::PPEconomyData::getGemsAmount(), gems) << "a skipped or failed video pays nothing";
     rig->StepSeconds(0.3);
     ASSERT_EQ(Open<Vorrendal::ContinuePopup>(), offer);
 
