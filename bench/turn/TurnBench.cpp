@@ -1,6 +1,8 @@
-// One whole turn, headless, on an 11 x 200 board built through the scene's pools and factory:
-// the shot completes a red cluster of the top 19 rows (about 200 bubbles) and everything below,
-// about 1900 bubbles of other colours hanging only through it, falls. Timed from the landing to
+// One whole turn, headless, on an 11 x 200 board built through the scene's pools and factory,
+// with the level's fall anchors, so every faller flies its curve as in play. `BM_WholeTurn`: the
+// shot completes a red cluster of 204 bubbles holding an island of 808 (the board is below, see
+// `Layout::Floor`). `BM_WholeTurnEverythingFalls`: the cluster is the top 19 rows and the whole
+// rest of the board, about 1,900 bubbles, falls. Timed from the landing to
 // the turn's completion and on to quiet, frame by frame at 1/60 s. Counters: `complete_ms` and
 // `quiet_ms` (CPU time per turn), `worst_frame_ms`, `frames`, and `ratio`, the turn's CPU time
 // to completion over the plain reference resolving the same board (cluster, then islands).
@@ -54,8 +56,28 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kRows = 200;
 constexpr int kColumns = 11;
-constexpr int kClusterRows = 19;
 constexpr int kShotColumn = 5;
+
+// Two boards. `Floor`: a red cluster of 204 bubbles (rows 0 to 23) holding an island of 808
+// (rows 24 to 118), the least the turn must handle; the rest of the board hangs from a pillar
+// down column 0, kept apart by an empty column 1 and an empty row 119, and stays. `Whole`: the
+// cluster is the top 19 rows (about 200 bubbles) and everything below, about 1,900, falls.
+enum class Layout { Floor, Whole };
+
+// What a cell holds: -1 empty, else a colour.
+int CellColour(Layout layout, int r, int c) {
+    const ColorBubbleType others[] = {ColorBubbleType::Green, ColorBubbleType::Blue, ColorBubbleType::Yellow,
+                                      ColorBubbleType::Purple};
+    const int other = static_cast<int>(others[(r * 7 + c * 3) % 4]);
+    const int red = static_cast<int>(ColorBubbleType::Red);
+    if (layout == Layout::Whole) return r < 19 ? red : other;
+    if (c == 0) return other;                // the pillar
+    if (r < 120 && c == 1) return -1;        // the gap beside it
+    if (r < 24) return red;                  // the cluster
+    if (r < 119) return other;               // the island
+    if (r == 119) return -1;                 // the gap below it
+    return other;                            // hangs from the pillar
+}
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kFrameCap = 60 * 60;
 
@@ -72,7 +94,7 @@ struct TurnBoard {
     engine::GameObject* topLine = nullptr;
 
     // `rows` full rows of bubbles; 0 leaves the board empty, as after a won level.
-    explicit TurnBoard(int rows = kRows) {
+    explicit TurnBoard(int rows = kRows, Layout shape = Layout::Floor) {
         engine::PrefsStore::Install(nullptr);
         engine::GameObject* pools = engine::Templates::Load(Vorrendal::BubblePool::kPoolsTemplate).Instantiate();
         for (Vorrendal::ObjectPool* pool : pools->GetComponentsInChildren<Vorrendal::ObjectPool>(true))
@@ -104,8 +126,6 @@ struct TurnBoard {
         topLine = world.CreateObject("TopLine", grid);
         topLine->SetLocalPosition({0, layout.TileHeight * 0.5f + 0.11f, 0});
         level->topLine = topLine;
-        const ColorBubbleType others[] = {ColorBubbleType::Green, ColorBubbleType::Blue, ColorBubbleType::Yellow,
-                                          ColorBubbleType::Purple};
         std::vector<std::vector<engine::Vec2>> positions;
         for (int r = 0; r < std::max(rows, 1); ++r) {
             auto& row = positions.emplace_back();
@@ -113,8 +133,9 @@ struct TurnBoard {
             for (int c = 0; c < width; ++c) {
                 row.push_back(Vorrendal::LevelUtils::getBubbleGridPosition(r, c, layout).XY());
                 if (r >= rows || (r == 0 && c == kShotColumn)) continue;  // empty, or where the shot lands
-                const ColorBubbleType colour = r < kClusterRows ? ColorBubbleType::Red : others[(r * 7 + c * 3) % 4];
-                engine::GameObject* object = factory->CreateBubbleWithColor(colour);
+                const int colour = CellColour(shape, r, c);
+                if (colour < 0) continue;
+                engine::GameObject* object = factory->CreateBubbleWithColor(static_cast<ColorBubbleType>(colour));
                 object->SetParent(grid, false);
                 object->SetLocalPosition(engine::Vec3(row.back()));
                 auto* bubble = object->GetComponent<Vorrendal::Bubble>();
@@ -157,7 +178,7 @@ struct TurnBoard {
     }
 };
 
-void BM_WholeTurn(benchmark::State& state) {
+void WholeTurn(benchmark::State& state, Layout shape) {
     double completeTotal = 0;
     double quietTotal = 0;
     double referenceTotal = 0;
@@ -167,7 +188,7 @@ void BM_WholeTurn(benchmark::State& state) {
     int overBudget = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto board = std::make_unique<TurnBoard>();
+        auto board = std::make_unique<TurnBoard>(kRows, shape);
         const bench_support::FlatBoard flat = bench_support::FlatBoard::Of(*board->level);
         engine::GameObject* shotObject = board->factory->CreateBubbleWithColor(ColorBubbleType::Red);
         auto* shot = shotObject->GetComponent<Vorrendal::Bubble>();
@@ -233,7 +254,11 @@ void BM_WholeTurn(benchmark::State& state) {
     state.counters["ratio"] = referenceTotal > 0 ? completeTotal / referenceTotal : 0;
 }
 
+void BM_WholeTurn(benchmark::State& state) { WholeTurn(state, Layout::Floor); }
+void BM_WholeTurnEverythingFalls(benchmark::State& state) { WholeTurn(state, Layout::Whole); }
+
 BENCHMARK(BM_WholeTurn)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WholeTurnEverythingFalls)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The end of a big fall in isolation: every bubble of the board, still under the grid, goes
 // back to its pool in one go (as the fallers' routines do in one frame). Counters:
@@ -245,7 +270,7 @@ void BM_PoolReturns(benchmark::State& state) {
     size_t returned = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto board = std::make_unique<TurnBoard>();
+        auto board = std::make_unique<TurnBoard>(kRows, Layout::Whole);
         std::vector<engine::GameObject*> objects;
         for (const auto& row : board->level->Tiles)
             for (const auto& cell : row)

@@ -34,6 +34,7 @@ struct FreeBlockLink {
 // fall), and a block freed during static teardown never finds its memory gone.
 struct Pool {
     std::array<FreeBlockLink*, kClasses> free{};
+    std::array<std::size_t, kClasses> count{};  // blocks on each free list
 };
 
 thread_local Pool* tPool = nullptr;
@@ -45,17 +46,19 @@ Pool& ThisThreadsPool() {
 
 std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGranule; }
 
-FreeBlockLink* Carve(std::size_t c) {
+// Puts a new chunk's blocks on the class's free list.
+void Carve(Pool& pool, std::size_t c) {
     const std::size_t blockSize = (c + 1) * kGranule;
     const std::size_t count = std::max<std::size_t>(4, kChunkBytes / blockSize);
     auto* chunk = static_cast<unsigned char*>(::operator new(blockSize * count));
-    FreeBlockLink* head = nullptr;
+    FreeBlockLink* head = pool.free[c];
     for (std::size_t i = count; i-- > 0;) {
         auto* link = reinterpret_cast<FreeBlockLink*>(chunk + i * blockSize);
         link->next = head;
         head = link;
     }
-    return head;
+    pool.free[c] = head;
+    pool.count[c] += count;
 }
 
 }  // namespace
@@ -64,10 +67,17 @@ void* AllocateBlock(std::size_t size) {
     const std::size_t c = ClassOf(size);
     if (c >= kClasses) return ::operator new(size);
     Pool& pool = ThisThreadsPool();
+    if (!pool.free[c]) Carve(pool, c);
     FreeBlockLink* block = pool.free[c];
-    if (!block) block = Carve(c);
     pool.free[c] = block->next;
+    --pool.count[c];
     return block;
+}
+
+void ReserveBlocks(std::size_t count) {
+    Pool& pool = ThisThreadsPool();
+    for (std::size_t c = 0; c <= ClassOf(kReservedBlockBytes); ++c)
+        while (pool.count[c] < count) Carve(pool, c);
 }
 
 void FreeBlock(void* block, std::size_t size) noexcept {
@@ -81,12 +91,14 @@ void FreeBlock(void* block, std::size_t size) noexcept {
     auto* link = static_cast<FreeBlockLink*>(block);
     link->next = pool.free[c];
     pool.free[c] = link;
+    ++pool.count[c];
 }
 
 #else
 
 void* AllocateBlock(std::size_t size) { return ::operator new(size); }
 void FreeBlock(void* block, std::size_t) noexcept { ::operator delete(block); }
+void ReserveBlocks(std::size_t) {}
 
 #endif
 

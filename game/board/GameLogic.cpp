@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
 #include "engine/core/World.h"
+#include "engine/core/detail/BlockPool.h"
 #include "engine/platform/Random.h"
 #include "engine/tween/Sequence.h"
 #include "game/board/BlockerBubble.h"
@@ -61,6 +62,7 @@ constexpr int kFallersWithLabel = 6;
 constexpr float kChargedShotHoldSeconds = 1.5f;
 constexpr float kBoosterHoldSeconds = 0.3f;
 constexpr float kTurnDelaySeconds = 0.2f;
+constexpr int64_t kMostReservedFallers = 4096;  // a board of 11 columns and about 370 rows
 
 bool IsLive(const Bubble* bubble) { return bubble && bubble->GetGameObject()->ActiveInHierarchy(); }
 
@@ -869,6 +871,13 @@ void GameLogic::SetGameInfo(std::shared_ptr<Vorrendal::Level> lvl, std::shared_p
     totalHeight = totalH;
     tilePositions = std::move(positions);
     GOTopLine = topLine;
+    // Every bubble of the board may fall in one pass, each with its routine and flight: their
+    // memory is made ready now rather than in the middle of that frame.
+    // Capped, so a damaged level's size asks for no more than a very tall board would.
+    if (level) {
+        const int64_t cells = int64_t{std::max(level->Rows, 0)} * std::max(level->Columns, 0);
+        engine::detail::ReserveBlocks(static_cast<size_t>(std::min<int64_t>(cells, kMostReservedFallers)));
+    }
     gameState = std::make_unique<Vorrendal::GameState>(level);
     scoreManager = std::make_unique<ScoreManager>(*gameConfig);
     layoutInfo = ScreenLayoutInfo{tileW, tileH, totalW, totalH};

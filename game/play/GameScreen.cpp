@@ -217,6 +217,8 @@ void GameScreen::PlaceLayout() {
     place(tertiaryPivot, {-1.85f, launcherY - 0.75f, 0});
     place(chargedShotPivot, {1.4f, launcherY - 0.3f, 0});
     if (Vorrendal::Shooter* shooter = Shooter.Get()) shooter->GetGameObject()->SetPosition({0, launcherY, 0});
+    // The chef stands beside the launcher, right of the shots counter and below the boosters.
+    if (Chef* cook = chef.Get()) cook->GetGameObject()->SetPosition({kChefX, launcherY - 0.15f, 0});
     // The walls' inner faces bound the level's width; they reach from below the launcher to far
     // above anything a ray can meet.
     const float wallBottom = bottom - 1.0f;
@@ -911,12 +913,13 @@ void BuildGameScreenScene() {
     hudGoals->imgCollectible = "ui/GoalRecipe";
     hudGoals->imgBird = "ui/GoalBird";
     engine::GameObject* swap = Make("SwapButton", wrapper);
-    // Over the secondary slot, below the launcher line.
-    Rect(swap, {0.5f, 0}, {0.5f, 0}, {200, 170}, {-220, 150});
+    // Left of the next bubble, so the bubble it swaps stays in sight; new bubbles come out from
+    // behind it (the tertiary slot).
+    Rect(swap, {0.5f, 0}, {0.5f, 0}, {170, 145}, {-380, 140});
     Picture(swap, "ui/Swap", true);
     auto* swapButton = swap->AddComponent<engine::ui::Button>();
     engine::GameObject* counter = Make("ShotsLeft", wrapper);
-    Rect(counter, {0.5f, 0}, {0.5f, 0}, {200, 90}, {220, 150});
+    Rect(counter, {0.5f, 0}, {0.5f, 0}, {200, 90}, {150, 120});
     auto* counterText = counter->AddComponent<engine::ui::Text>();
     counterText->SetFontSize(64);
     counterText->SetAlignment(engine::ui::TextAnchor::MiddleCenter);

@@ -61,6 +61,7 @@ public:
     static constexpr float kAfterLoseClip = 0.5f;
     // The launcher's height above the bottom edge of the view, in world units.
     static constexpr float kLauncherAboveBottom = 1.5f;
+    static constexpr float kChefX = 2.0f;  // world units right of the launcher
     static constexpr float kWallThickness = 1.0f;
     static constexpr float kWallTop = 1000.0f;
 

@@ -14,6 +14,13 @@ namespace engine::detail {
 void* AllocateBlock(std::size_t size);
 void FreeBlock(void* block, std::size_t size) noexcept;
 
+// Makes sure each size class up to kReservedBlockBytes holds at least `count` free blocks on this
+// thread, with their memory touched now. A level asks at load for as many as its board can drop
+// at once (a routine, a flight and their book-keeping per bubble), so the first big fall finds
+// its memory ready instead of faulting it in mid-frame.
+inline constexpr std::size_t kReservedBlockBytes = 384;
+void ReserveBlocks(std::size_t count);
+
 template <class T>
 struct BlockAllocator {
     using value_type = T;

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "engine/physics/Collider2D.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "game/board/Bubble.h"
+#include "game/play/Chef.h"
 #include "game/board/GameState.h"
 #include "game/board/Sidewalls.h"
 #include "game/board/TopBound.h"
@@ -19,6 +21,7 @@
 #include "game/play/LevelObjectivePopup.h"
 #include "game/play/PausePopup.h"
 #include "tests/game/play/LevelScreenFixture.h"
+#include "tests/support/UiLayout.h"
 
 namespace {
 
@@ -64,6 +67,27 @@ TEST_F(LevelScreen, TheLayoutHangsTheGridBetweenTheWallsWithTheLauncherNearTheBo
     EXPECT_EQ(screen->topLine->Parent(), screen->GameScroll->bubbleGrid.Get());
     EXPECT_NEAR(Launcher().y, -GameScreen::baseOrthographicSize + 1.5f, 1e-4f);
     EXPECT_EQ(queue->BubblesLeftText(), "30");
+}
+
+// The chef beside the launcher, clear of the board and the screen's edge; the swap button beside
+// the next bubble, not over it (the overlay's rects are in screen pixels, as the camera maps).
+TEST_F(LevelScreen, TheChefStandsBesideTheLauncherAndTheSwapButtonLeavesTheNextBubbleInSight) {
+    OpenAndPlay({PictureLevel::Of(kBoard)});
+    const engine::Camera* camera = engine::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    const engine::Vec3 chef = screen->chef->GetGameObject()->Position();
+    EXPECT_GE(chef.x - Launcher().x, 1.5f);
+    EXPECT_LE(chef.x + 0.7f, screen->totalWidth / 2) << "the chef's width stays on the board's side";
+    EXPECT_NEAR(chef.y, Launcher().y, 0.5f);
+
+    const Bubble* next = queue->GetSecondaryBubble();
+    ASSERT_NE(next, nullptr);
+    const engine::Vec3 at = camera->WorldToScreenPoint(next->GetGameObject()->Position());
+    const engine::GameObject* swap = rig.World().Find("HUDCanvas/HUDCanvasWrapper/SwapButton");
+    ASSERT_NE(swap, nullptr);
+    const testing_support::UiBox box = testing_support::BoxOf("the swap button", swap);
+    EXPECT_FALSE(at.x > box.min.x && at.x < box.max.x && at.y > box.min.y && at.y < box.max.y)
+        << "the next bubble at " << at.x << "," << at.y << " lies under the swap button";
 }
 
 TEST_F(LevelScreen, AnEmptyRowZeroHangsTheTopLineHalfATileHigher) {
