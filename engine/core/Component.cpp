@@ -12,6 +12,8 @@ void Component::SetEnabled(bool enabled) {
     gameObject_->GetWorld().RefreshComponent(this);
 }
 
+void Component::OnActivated() { noActivated_ = true; }
+void Component::OnDeactivated() { noDeactivated_ = true; }
 void Component::Update() { noUpdate_ = true; }
 void Component::LateUpdate() { noLateUpdate_ = true; }
 void Component::OnParentChanged() { noParentChanged_ = true; }

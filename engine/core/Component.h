@@ -51,12 +51,12 @@ public:
 
 protected:
     virtual void OnCreated() {}
-    virtual void OnActivated() {}
     virtual void OnStarted() {}
     // The base versions mark the component as having none, so the frame stops calling it.
+    virtual void OnActivated();
     virtual void Update();
     virtual void LateUpdate();
-    virtual void OnDeactivated() {}
+    virtual void OnDeactivated();
     virtual void OnDestroyed() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
@@ -78,6 +78,8 @@ private:
     bool noUpdate_ = false;     // the class keeps the base Update
     bool noLateUpdate_ = false; // the class keeps the base LateUpdate
     bool noParentChanged_ = false; // the class keeps the base OnParentChanged
+    bool noActivated_ = false;     // the class keeps the base OnActivated
+    bool noDeactivated_ = false;   // the class keeps the base OnDeactivated
     uint32_t liveRoutines_ = 0;  // routines it owns that have not ended
     // Its routines in start order (ended ones linger until the list empties), so stopping one
     // owner's does not walk all.

@@ -208,6 +208,9 @@ void World::RefreshComponent(Component* c, bool objectActive) {
     if (now == c->live_) return;
     c->live_ = now;
     if (now && !c->started_) pendingStart_.push_back(c);
+    // A class that keeps the base hook has nothing to be told; pooled objects go in and out by
+    // the thousand in one frame.
+    if (now ? c->noActivated_ : c->noDeactivated_) return;
     Call(c, now ? "OnActivated" : "OnDeactivated", now ? &Component::OnActivated : &Component::OnDeactivated);
 }
 
