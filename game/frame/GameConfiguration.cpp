@@ -1,5 +1,10 @@
 #include "game/frame/GameConfiguration.h"
 
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/json/FieldSerializer.h"
@@ -20,15 +25,22 @@ GameConfiguration GameConfiguration::FromJsonText(const std::string& text, const
 }
 
 const GameConfiguration& GameConfiguration::Shipped() {
-    static const GameConfiguration shipped = [] {
+    // One record per resources folder, each read once and kept for the rest of the process, so a
+    // reference handed out earlier stays good when the folder changes (a test's own content).
+    static std::mutex mutex;
+    static std::map<std::filesystem::path, std::unique_ptr<const GameConfiguration>> byFolder;
+    std::lock_guard lock(mutex);
+    std::unique_ptr<const GameConfiguration>& shipped = byFolder[engine::Resources::Folder()];
+    if (!shipped) {
         const engine::ResourceText file = engine::Resources::ReadText(kResource);
         if (!file) {
             engine::Log::Error("Game configuration couldn't be read (" + file.error + "); using the built-in defaults");
-            return GameConfiguration{};
+            shipped = std::make_unique<const GameConfiguration>();
+        } else {
+            shipped = std::make_unique<const GameConfiguration>(FromJsonText(*file.text, kResource));
         }
-        return FromJsonText(*file.text, kResource);
-    }();
-    return shipped;
+    }
+    return *shipped;
 }
 
 }  // namespace Vorrendal

@@ -129,8 +129,8 @@ struct GameConfiguration {
         visit("tutorialTimer", self.tutorialTimer);
     }
 
-    // The shipped record, read once per process from the resources. A missing or invalid file
-    // logs an error and leaves the defaults above.
+    // The shipped record, read once from the resources folder (once for each folder, when it
+    // changes). A missing or invalid file logs an error and leaves the defaults above.
     static const GameConfiguration& Shipped();
     // Reads a record from JSON text; problems are logged with the source's name.
     static GameConfiguration FromJsonText(const std::string& text, const std::string& source,

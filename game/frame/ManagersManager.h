@@ -16,6 +16,8 @@ public:
 
     static engine::Notice<> Created;  // raised once, after the templates are created
     static bool IsInitialized() { return _initialized; }
+    // Once per world: a process that runs one world after another calls this before the next.
+    static void ForgetInitialization() { _initialized = false; }
 
 protected:
     void OnCreated() override;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
@@ -12,6 +13,24 @@
 #include "engine/platform/Platform.h"
 
 namespace Vorrendal {
+
+// The shut-down flags of every service type that has shut down. The game runs one world per
+// process and never clears them; a process that runs one world after another (each test's) clears
+// them before the next world starts.
+class SingletonShutdowns {
+public:
+    static void ClearAll() {
+        for (bool* flag : Flags()) *flag = false;
+        Flags().clear();
+    }
+
+private:
+    template <class T> friend class Singleton;
+    static std::vector<bool*>& Flags() {
+        static std::vector<bool*> flags;
+        return flags;
+    }
+};
 
 template <class T> class Singleton : public engine::Component {
 public:
@@ -52,11 +71,17 @@ public:
 
 protected:
     // A service with its own OnDestroyed calls this one, or its shut-down is never noticed.
-    void OnDestroyed() override { m_ShuttingDown = true; }
-    void OnApplicationQuit() override { m_ShuttingDown = true; }
+    void OnDestroyed() override { ShutDown(); }
+    void OnApplicationQuit() override { ShutDown(); }
 
 private:
-    static inline bool m_ShuttingDown = false;  // never cleared for the rest of the process
+    static void ShutDown() {
+        if (m_ShuttingDown) return;
+        m_ShuttingDown = true;
+        SingletonShutdowns::Flags().push_back(&m_ShuttingDown);
+    }
+
+    static inline bool m_ShuttingDown = false;  // for the rest of the world's life
     static inline std::recursive_mutex m_Lock;
     // A function's static, so Ref<T> is only made once T is complete.
     static engine::Ref<T>& Cached() {

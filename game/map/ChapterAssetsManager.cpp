@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 #include "game/board/ChapterContentLoader.h"
 #include "game/data/PPChapterData.h"
@@ -44,6 +45,10 @@ std::shared_ptr<LevelInfo> ChapterAssetsManager::getLevelInfo(int levelNumber) {
 }
 
 void ChapterAssetsManager::getLocalChapter(int chapterNumber, const ChapterCallback& callback) {
+    if (std::filesystem::path folder = engine::Resources::Folder(); folder != bundleCacheFolder) {
+        bundleCache.clear();
+        bundleCacheFolder = std::move(folder);
+    }
     std::shared_ptr<ChapterData>& cached = bundleCache[chapterNumber];
     if (!cached) cached = ChapterContentLoader::LoadPacked(chapterNumber);
     std::shared_ptr<ChapterData> bundle = cached;

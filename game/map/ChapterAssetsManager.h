@@ -3,6 +3,7 @@
 // chapters 1 to 5 come from the game's resources; chapters past them come from the remote content
 // store, which this build does not reach yet.
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -50,14 +51,19 @@ public:
     // keeps its chapter alive for as long as it is held.
     std::shared_ptr<LevelInfo> getLevelInfo(int levelNumber);
     // Forgets every loaded chapter, so the next request reads its file again (content changed).
-    static void UnloadAll() { bundleCache.clear(); }
+    static void UnloadAll() {
+        bundleCache.clear();
+        bundleCacheFolder.clear();
+    }
 
 private:
     void getLocalChapter(int chapterNumber, const ChapterCallback& callback);
     void setCurrentChapterBundle(std::shared_ptr<ChapterData> bundle, int chapterNumber);
 
-    // Every chapter loaded so far and still loaded, by number; shared by all instances.
+    // Every chapter loaded so far and still loaded, by number; shared by all instances. They are
+    // the files of one resources folder: another folder's chapters are read afresh.
     static inline std::map<int, std::shared_ptr<ChapterData>> bundleCache;
+    static inline std::filesystem::path bundleCacheFolder;
 };
 
 }  // namespace Vorrendal

@@ -35,10 +35,12 @@ public:
         std::filesystem::create_directories(temp_.Path() / "AssetBundles");
     }
 
+    // A file of the folder, such as "GameConfiguration.json".
+    void WriteText(const std::filesystem::path& relativePath, std::string_view text) const {
+        std::ofstream(temp_.Path() / relativePath, std::ios::binary) << text;
+    }
     void WriteChapterText(int chapterNumber, std::string_view text) const {
-        std::ofstream(temp_.Path() / "AssetBundles" / ("chapter" + std::to_string(chapterNumber) + ".json"),
-                      std::ios::binary)
-            << text;
+        WriteText(std::filesystem::path("AssetBundles") / ("chapter" + std::to_string(chapterNumber) + ".json"), text);
     }
     void WriteChapter(int chapterNumber, const engine::Json& json) const {
         WriteChapterText(chapterNumber, engine::Dump(json));

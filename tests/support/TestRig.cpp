@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
@@ -13,10 +14,20 @@
 
 namespace testing_support {
 
+namespace {
+std::vector<std::function<void()>>& NewRunSteps() {
+    static std::vector<std::function<void()>> steps;
+    return steps;
+}
+}  // namespace
+
+void TestRig::AddNewRunStep(std::function<void()> step) { NewRunSteps().push_back(std::move(step)); }
+
 TestRig::TestRig() : TestRig(nullptr, nullptr) {}
 
 TestRig::TestRig(std::unique_ptr<engine::PlatformBackend> platform, engine::NullPlatform* records) {
     setenv("MARROWICK_RESOURCES_DIR", MARROWICK_SOURCE_RESOURCES, 0);
+    for (const auto& step : NewRunSteps()) step();
     engine::Time::Reset();
     // A fixed, known moment: 2026-01-01T00:00:00Z.
     engine::WallClock::Set(std::chrono::system_clock::time_point(std::chrono::seconds(1767225600)));
@@ -46,6 +57,8 @@ TestRig::~TestRig() {
     engine::Application::Install(nullptr);
     engine::Screen::ResetSize();
     engine::Log::SetSink(nullptr);
+    // What the rig stored goes with it, also for a test after it without a rig.
+    engine::PrefsStore::Install(nullptr);
 }
 
 void TestRig::Step(int frames) {

@@ -5,6 +5,7 @@
 // a real window.
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -32,6 +33,11 @@ public:
     virtual ~TestRig();
     TestRig(const TestRig&) = delete;
     TestRig& operator=(const TestRig&) = delete;
+
+    // What a program sets once per run and never clears (a service shut down, the services made,
+    // content read) is put back by these steps before every rig starts, so each rig is a new run
+    // also when one process runs many tests. Added from static initialisers; run in that order.
+    static void AddNewRunStep(std::function<void()> step);
 
     engine::World& World() { return world_; }
 

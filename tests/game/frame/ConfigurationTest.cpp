@@ -11,9 +11,11 @@
 #include "game/frame/Helper.h"
 #include "game/frame/SoundPlayer.h"
 #include "engine/platform/Clipboard.h"
+#include "tests/support/ContentFixture.h"
 #include "tests/support/TestRig.h"
 
 using namespace Vorrendal;
+using testing_support::ContentFolder;
 using testing_support::TestRig;
 
 TEST(GameConfiguration, AFreshRecordHasOnlyTheFiveDefaults) {
@@ -55,6 +57,28 @@ TEST(GameConfiguration, TheShippedFileLoadsWithoutProblems) {
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "two tutorials share a level";
     EXPECT_GE(sorted.front(), 1);
+}
+
+// Read once from the resources folder in use; a record handed out before stays as it was.
+TEST(GameConfiguration, TheShippedRecordFollowsTheResourcesFolder) {
+    TestRig rig;
+    const GameConfiguration& shipped = GameConfiguration::Shipped();
+    ASSERT_EQ(shipped.MaxLives, 5);
+    {
+        const ContentFolder bare;
+        const GameConfiguration& defaults = GameConfiguration::Shipped();
+        EXPECT_EQ(defaults.MaxLives, 0);
+        EXPECT_EQ(defaults.DefaultBubbleScore, 0);
+        EXPECT_EQ(&GameConfiguration::Shipped(), &defaults);
+        EXPECT_EQ(rig.CountLogs(engine::LogLevel::Error, "Game configuration couldn't be read"), 1);
+    }
+    {
+        const ContentFolder own;
+        own.WriteText("GameConfiguration.json", "{\"MaxLives\": 7}");
+        EXPECT_EQ(GameConfiguration::Shipped().MaxLives, 7);
+    }
+    EXPECT_EQ(&GameConfiguration::Shipped(), &shipped);
+    EXPECT_EQ(shipped.MaxLives, 5);
 }
 
 TEST(GameConfiguration, BadTextKeepsTheDefaultsAndSaysWhy) {

@@ -59,8 +59,16 @@ ENGINE_REGISTER_SCENE(kBootSceneName, BuildBootScene);
 
 int BootstrapObjects(engine::World& world) { return world.CountObjectsOfType<ManagersManager>(true); }
 
+// A rig whose probes start with nothing seen, whatever ran before in this process.
+struct BootRig : TestRig {
+    BootRig() {
+        Created().clear();
+        ProbeEarlyReader::servicesSeen = -1;
+    }
+};
+
 TEST(ManagersManager, CreatesEveryLoadableServiceInOrderAsPersistentObjects) {
-    TestRig rig;
+    BootRig rig;
     engine::World& world = rig.World();
     world.LoadScene(kBootSceneName);
 
@@ -81,7 +89,7 @@ TEST(ManagersManager, CreatesEveryLoadableServiceInOrderAsPersistentObjects) {
 }
 
 TEST(ManagersManager, ALaterBootstrapOnlyRemovesItselfAndCreatedIsRaisedOnce) {
-    TestRig rig;
+    BootRig rig;
     engine::World& world = rig.World();
     int raised = 0;
     int removedRaised = 0;

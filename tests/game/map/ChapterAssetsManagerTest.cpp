@@ -141,6 +141,34 @@ TEST_F(ChapterAssetsManagerTest, ARejectedChapterIsAnErrorAndNothingOfItIsUsed) 
     ASSERT_NE(manager->getLevelInfo(1), nullptr);
 }
 
+// Managers share the loaded chapters, but only those of the resources folder they were read from.
+TEST_F(ChapterAssetsManagerTest, AnotherResourcesFolderHasItsChaptersReadAfresh) {
+    const std::vector<Notice> first = Request(1);
+    ASSERT_EQ(first.size(), 1u);
+    auto* other = rig_.World().CreateObject("Other")->AddComponent<ChapterAssetsManager>();
+    auto requestOther = [other] {
+        std::vector<Notice> notices;
+        other->getChapterData(1, [&](Status status, std::shared_ptr<ChapterData> chapter) {
+            notices.push_back({status, std::move(chapter), other->currentLoadedChapterNumber});
+        });
+        return notices;
+    };
+    const std::vector<Notice> shared = requestOther();
+    ASSERT_EQ(shared.size(), 1u);
+    EXPECT_EQ(shared[0].chapter, first[0].chapter);
+
+    Json bad = FixtureChapterJson();
+    bad["chapter1"]["levels"][4]["Rows"] = 0;
+    const ContentFolder elsewhere;
+    elsewhere.WriteChapter(1, bad);
+    other->currentLoadedBundle.reset();
+    other->currentLoadedChapterNumber = -1;
+    const std::vector<Notice> reread = requestOther();
+    ASSERT_EQ(reread.size(), 1u);
+    EXPECT_EQ(reread[0].status, Status::error);
+    EXPECT_EQ(rig_.CountLogs(engine::LogLevel::Error, "Chapter content rejected: chapter 1"), 1);
+}
+
 TEST_F(ChapterAssetsManagerTest, ChaptersPastThePackedOnesAreNotReachedYet) {
     ChapterAssetsManager* manager = ChapterAssetsManager::Instance();
     ASSERT_NE(manager->getLevelInfo(1), nullptr);

@@ -92,8 +92,8 @@ public:
     }
     const std::string& Scene() { return rig.World().ActiveSceneName(); }
 
-    // The shipped record read from the source tree: the process's cached one may have been read
-    // by an earlier test while its own content folder stood in for the resources.
+    // The shipped record read from the source tree: the content folder standing in for the
+    // resources has none, so the game's own reads give the defaults there.
     static Vorrendal::GameConfiguration ShippedConfiguration() {
         const auto file = testing_support::FixturesFolder().parent_path().parent_path() / "resources" /
                           "GameConfiguration.json";

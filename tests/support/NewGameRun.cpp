@@ -1,0 +1,23 @@
+// Linked into every game test program: before each rig, the game's once-per-run state is put
+// back, as a new run of the game has it.
+
+#include "game/frame/ManagersManager.h"
+#include "game/frame/Singleton.h"
+#include "game/map/ChapterAssetsManager.h"
+#include "tests/support/TestRig.h"
+
+namespace {
+
+const bool kRegistered = [] {
+    testing_support::TestRig::AddNewRunStep([] {
+        // Services destroyed or quit in an earlier world are there to be made again.
+        Vorrendal::SingletonShutdowns::ClearAll();
+        // The service templates are created again by the next bootstrap.
+        Vorrendal::ManagersManager::ForgetInitialization();
+        // Chapters loaded (and changed, such as their drawn chests) in an earlier world are read again.
+        Vorrendal::ChapterAssetsManager::UnloadAll();
+    });
+    return true;
+}();
+
+}  // namespace
