@@ -18,13 +18,13 @@
 #include <vector>
 
 #include "bench/support/BoardReference.h"
+#include "tests/support/BoardPicture.h"
 #include "engine/core/Templates.h"
 #include "engine/core/World.h"
 #include "engine/storage/PrefsStore.h"
 #include "engine/tween/Tween.h"
 #include "game/board/Bubble.h"
 #include "game/board/BubbleFactory.h"
-#include "game/board/BubbleFallHelper.h"
 #include "game/board/BubblePool.h"
 #include "game/board/ColorBubble.h"
 #include "game/board/FxPool.h"
@@ -162,15 +162,7 @@ struct TurnBoard {
             object->SetPosition({x, 0, 0});
             return object;
         };
-        Vorrendal::BubbleFallHelper* helper =
-            Vorrendal::BubbleFallHelper::Create(wall("LeftWall", -0.2f), wall("RightWall", layout.TotalWidth + 0.2f));
-        const float line = bottom - 1.0f;
-        helper->bottomLinePivot->SetPosition({0, line, 0});
-        helper->primaryPivot->SetPosition({0, line - 1.5f, 0});
-        helper->secondaryPivot->SetPosition({0.6f, line - 3.0f, 0});
-        helper->tertiaryPivot->SetPosition({-0.6f, line - 3.0f, 0});
-        helper->collectionPivot->SetPosition({0, line - 3.5f, 0});
-        helper->animator->GetGameObject()->SetPosition({0, line - 3.5f, 0});
+        testing_support::MakeFallHelper(bottom, wall("LeftWall", -0.2f), wall("RightWall", layout.TotalWidth + 0.2f));
     }
 
     bool Quiet() const {

@@ -14,8 +14,6 @@ namespace Vorrendal {
 
 namespace {
 
-ColorBubble* AsColour(Bubble* bubble) { return BubbleAs<ColorBubble>(bubble); }
-
 int RowWidth(const Level& level, int row) { return (row & 1) ? level.oddWidth : level.evenWidth; }
 
 // A cell the grid can hold: no upper bound on the row, so cells below the last row count.
@@ -62,7 +60,7 @@ public:
         Slot& slot = slots_[Index(row, column)];
         if (slot.readStamp != stamp_) {
             slot.readStamp = stamp_;
-            slot.read = Of(AsColour(level_->GetTile(row, column)));
+            slot.read = Of(BubbleAs<ColorBubble>(level_->GetTile(row, column)));
         }
         return slot.read.bubble ? &slot.read : nullptr;
     }

@@ -825,21 +825,8 @@ void BuildGameScreenScene() {
     orb->AddComponent<Orb>();
     orb->SetActive(false);
 
-    // The fall helper below the grid.
-    engine::GameObject* fallRoot = Make("BubbleFallHelper");
-    auto* fall = fallRoot->AddComponent<BubbleFallHelper>();
-    fall->bottomLinePivot = Make("BottomLine", fallRoot);
-    fall->primaryPivot = Make("PrimaryPivot", fallRoot);
-    fall->secondaryPivot = Make("SecondaryPivot", fallRoot);
-    fall->tertiaryPivot = Make("TertiaryPivot", fallRoot);
-    fall->collectionPivot = Make("CollectionPivot", fallRoot);
-    fall->leftWall = leftWall;
-    fall->rightWall = rightWall;
-    engine::GameObject* collect = Make("CollectAnimation", fallRoot);
-    auto* skeleton = collect->AddComponent<engine::SkeletonAnimation>();
-    skeleton->AddClip("Spawn", 0.5f);
-    fall->animator = skeleton;
-    fall->spawn = skeleton->Clip("Spawn");
+    // The fall helper below the grid; PlaceLayout places its pivots.
+    engine::GameObject* fallRoot = BubbleFallHelper::Create(leftWall, rightWall)->GetGameObject();
 
     // The background canvas with the scroll views.
     engine::GameObject* bgCanvas = Make("BackgroundCanvas");

@@ -551,33 +551,21 @@ engine::GameObject* MakeWall(const char* name, float x, float y) {
     return wall;
 }
 
-// The fall anchors under a grid whose lowest cell is `bottom`, as the level screen lays them out.
-Vorrendal::BubbleFallHelper* MakeFallHelper(float bottom, engine::GameObject* leftWall, engine::GameObject* rightWall) {
-    engine::World& world = engine::World::Current();
-    engine::GameObject* root = world.CreateObject("BubbleFallHelper");
-    auto pivot = [&](const char* name, float x, float y) {
-        engine::GameObject* object = world.CreateObject(name, root);
-        object->SetPosition({x, y, 0});
-        return object;
-    };
-    auto* helper = root->AddComponent<Vorrendal::BubbleFallHelper>();
-    const float line = bottom - 1.0f;
-    helper->bottomLinePivot = pivot("BottomLine", 0, line);
-    helper->primaryPivot = pivot("PrimaryPivot", 0, line - 1.5f);
-    helper->secondaryPivot = pivot("SecondaryPivot", 0.6f, line - 3.0f);
-    helper->tertiaryPivot = pivot("TertiaryPivot", -0.6f, line - 3.0f);
-    helper->collectionPivot = pivot("CollectionPivot", 0, line - 3.5f);
-    helper->leftWall = leftWall;
-    helper->rightWall = rightWall;
-    engine::GameObject* animation = pivot("CollectAnimation", 0, line - 3.5f);
-    auto* skeleton = animation->AddComponent<engine::SkeletonAnimation>();
-    skeleton->AddClip("Spawn", 0.5f);
-    helper->animator = skeleton;
-    helper->spawn = skeleton->Clip("Spawn");
-    return helper;
-}
 
 }  // namespace
+
+// The fall anchors under a grid whose lowest cell is `bottom`, as the level screen lays them out.
+Vorrendal::BubbleFallHelper* MakeFallHelper(float bottom, engine::GameObject* leftWall, engine::GameObject* rightWall) {
+    Vorrendal::BubbleFallHelper* helper = Vorrendal::BubbleFallHelper::Create(leftWall, rightWall);
+    const float line = bottom - 1.0f;
+    helper->bottomLinePivot->SetPosition({0, line, 0});
+    helper->primaryPivot->SetPosition({0, line - 1.5f, 0});
+    helper->secondaryPivot->SetPosition({0.6f, line - 3.0f, 0});
+    helper->tertiaryPivot->SetPosition({-0.6f, line - 3.0f, 0});
+    helper->collectionPivot->SetPosition({0, line - 3.5f, 0});
+    helper->animator->GetGameObject()->SetPosition({0, line - 3.5f, 0});
+    return helper;
+}
 
 Vorrendal::Bubble* PictureBoard::At(int row, int column) const { return level->GetTile(row, column); }
 

@@ -118,6 +118,9 @@ struct HandBoard {
 // scrolls; the fall helper below the grid (its walls are the side walls, its collection clip
 // "Spawn"); and the resolver given the geometry. The record's colours are stored as the attempt's
 // colour order, so `?1` takes the first of them.
+// The fall anchors under a grid whose lowest cell is `bottom`, as the level screen lays them out.
+Vorrendal::BubbleFallHelper* MakeFallHelper(float bottom, engine::GameObject* leftWall, engine::GameObject* rightWall);
+
 struct PictureBoard {
     static constexpr float kWallThickness = 0.5f;
     static constexpr float kWallHeight = 200.0f;
