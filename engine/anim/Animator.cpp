@@ -65,6 +65,7 @@ void Animator::AddParameter(std::string name, AnimatorParameterType type) {
 }
 
 AnimatorTransition& Animator::AddTransition(AnimatorTransition transition) {
+    CatchUp();  // a resting animator has a transition to watch for now
     return transitions_.emplace_back(std::move(transition));
 }
 
@@ -177,6 +178,7 @@ int Animator::IndexOf(std::string_view state) const {
 }
 
 void Animator::Enter(int state) {
+    Wake();
     current_ = state;
     time_ = 0;
     fresh_ = true;
@@ -203,7 +205,7 @@ float Animator::CurrentStateLength() const {
 
 float Animator::CurrentStateNormalizedTime() const {
     const float length = CurrentStateLength();
-    return length > 0 ? time_ / length : 0;
+    return length > 0 ? (time_ + static_cast<float>(Slept())) / length : 0;
 }
 
 const Animator::State* Animator::FindState(std::string_view name) const {
@@ -215,6 +217,10 @@ void Animator::OnActivated() {
     if (default_ >= 0) Enter(default_);
     else current_ = -1;
 }
+
+void Animator::OnDeactivated() { CatchUp(); }
+
+void Animator::CatchUp() { time_ += static_cast<float>(Wake()); }
 
 bool Animator::Holds(const AnimatorCondition& c) const {
     const Parameter* p = FindAny(c.parameter);
@@ -287,6 +293,8 @@ void Animator::Advance(float dt) {
         ended = time_ >= state.length;
     if (ended && TryTransition(true)) return settle();
     state.Apply(object, time_);
+    // Nothing to move, raise or leave: rest until something is played or changed.
+    if (transitions_.empty() && state.tracks.empty() && state.events.empty()) Sleep();
 }
 
 }  // namespace engine

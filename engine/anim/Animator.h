@@ -44,7 +44,10 @@ public:
     };
 
     // Controller data. The first state added is the default one unless another is named. The
-    // returned state stays valid as more are added.
+    // returned state stays valid as more are added. Fill a state in before the animator plays it:
+    // an animator resting in a state with nothing to play (no tracks, no events, no transitions)
+    // is not stepped, and looks at the state again only once something is played, a transition
+    // is added or it is activated.
     State& AddState(std::string name, float length, bool loop = false);
     void SetDefaultState(std::string_view name);
     const std::string& DefaultStateName() const;
@@ -87,6 +90,7 @@ protected:
     void OnCreated() override;
     // Every activation (enabling included) starts again at the default state.
     void OnActivated() override;
+    void OnDeactivated() override;
 
 private:
     struct Parameter {
@@ -107,6 +111,8 @@ private:
     // Takes the first transition that can fire; `clipEnded` lets end-of-clip ones through.
     bool TryTransition(bool clipEnded);
     void Advance(float dt) override;
+    // Back from a rest: the time it missed is added.
+    void CatchUp();
 
     std::deque<State> states_;
     std::vector<Parameter> parameters_;

@@ -92,6 +92,18 @@ std::shared_ptr<SkeletonAnimation::TrackEntry> SkeletonAnimation::MakeEntry(int 
 }
 
 SkeletonAnimation::TrackEntry* SkeletonAnimation::SetAnimation(int track, std::string_view clip, bool loop) {
+    // Restarting a clip that has only just started, untouched and unheard (every faller of a
+    // big fall arriving in one frame restarts the same one), would make an entry nobody could
+    // tell from the one playing: that one is kept.
+    if (auto it = tracks_.find(track); it != tracks_.end()) {
+        Track& t = it->second;
+        TrackEntry* playing = t.current.get();
+        if (playing && t.queue.empty() && playing->time == 0 && playing->loop == loop && playing->delay == 0 &&
+            playing->timeScale == 1 && playing->clip == clip && !playing->Complete.HasHandlers()) {
+            if (RecordingAnimationCalls()) history_.push_back({track, playing->clip, loop, playing->duration});
+            return playing;
+        }
+    }
     auto entry = MakeEntry(track, clip, loop, 0);
     if (!entry) return nullptr;
     Track& t = tracks_[track];

@@ -115,6 +115,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     const bool wasActive = ActiveInHierarchy();
     if (parent_) parent_->RemoveChild(this);
     parent_ = parent;
+    ++transformEdits_;
     if (parent_) parent_->AddChild(this);
     ++world_->hierarchyEdits_;
     // A move that keeps the activity changes nobody's state, unless some already lag behind.
@@ -223,12 +224,14 @@ Vec3 GameObject::Position() const { return parent_ ? WorldPose(this).position : 
 
 void GameObject::SetPosition(Vec3 world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    ++transformEdits_;
 }
 
 float GameObject::RotationZ() const { return parent_ ? WorldPose(this).rotation : localRotationZ_; }
 
 void GameObject::SetRotationZ(float degrees) {
     localRotationZ_ = parent_ ? degrees - parent_->RotationZ() : degrees;
+    ++transformEdits_;
 }
 
 Vec3 GameObject::LossyScale() const { return parent_ ? WorldPose(this).scale : localScale_; }

@@ -87,11 +87,20 @@ public:
 
     // Transform: local values are stored; world values are derived through the parents.
     Vec3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        ++transformEdits_;
+    }
     float LocalRotationZ() const { return localRotationZ_; }  // degrees
-    void SetLocalRotationZ(float degrees) { localRotationZ_ = degrees; }
+    void SetLocalRotationZ(float degrees) {
+        localRotationZ_ = degrees;
+        ++transformEdits_;
+    }
     Vec3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        ++transformEdits_;
+    }
     Vec3 Position() const;
     void SetPosition(Vec3 world);
     float RotationZ() const;
@@ -99,6 +108,9 @@ public:
     Vec3 LossyScale() const;
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
+    // Counts every change to any object's local transform or parent (main thread), so a reader
+    // may keep world values it worked out for as long as the count stays.
+    static uint64_t TransformEdits() { return transformEdits_; }
 
     // Components.
     template <class T, class... A> T* AddComponent(A&&... args);
@@ -137,6 +149,7 @@ private:
     float localRotationZ_ = 0;
     Vec3 localScale_ = Vec3::One();
     std::vector<std::unique_ptr<Component>> components_;
+    static inline uint64_t transformEdits_ = 0;
 };
 
 template <class T> T* GameObject::As(Component* c) {

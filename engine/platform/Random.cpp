@@ -1,9 +1,11 @@
 #include "engine/platform/Random.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <random>
+#include <thread>
 
 namespace engine {
 
@@ -18,8 +20,22 @@ uint64_t SplitMix64(uint64_t& state) {
 
 uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 
+// Draws come in bursts from the main thread (a big fall takes four per bubble) and seldom from
+// anywhere else, so the lock is a flag that spins only when two threads meet.
+class SpinLock {
+public:
+    void lock() {
+        while (held_.exchange(true, std::memory_order_acquire))
+            while (held_.load(std::memory_order_relaxed)) std::this_thread::yield();
+    }
+    void unlock() { held_.store(false, std::memory_order_release); }
+
+private:
+    std::atomic<bool> held_{false};
+};
+
 struct Generator {
-    std::mutex mutex;
+    SpinLock guard;
     bool seeded = false;
     uint64_t s[4] = {};
 
@@ -73,19 +89,19 @@ Generator& G() {
 
 void Random::Seed(uint64_t seed) {
     Generator& g = G();
-    std::lock_guard lock(g.mutex);
+    std::lock_guard lock(g.guard);
     g.SeedLocked(seed);
 }
 
 void Random::SeedFromSystem() {
     Generator& g = G();
-    std::lock_guard lock(g.mutex);
+    std::lock_guard lock(g.guard);
     g.SeedLocked(Generator::SystemSeed());
 }
 
 uint64_t Random::Next() {
     Generator& g = G();
-    std::lock_guard lock(g.mutex);
+    std::lock_guard lock(g.guard);
     return g.NextLocked();
 }
 
@@ -93,21 +109,21 @@ int Random::Int(int lo, int hi) {
     if (lo > hi) std::swap(lo, hi);
     const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(hi) - lo) + 1;
     Generator& g = G();
-    std::lock_guard lock(g.mutex);
+    std::lock_guard lock(g.guard);
     return static_cast<int>(static_cast<int64_t>(lo) + static_cast<int64_t>(g.BelowLocked(span)));
 }
 
 int Random::Below(int n) {
     if (n <= 0) return 0;
     Generator& g = G();
-    std::lock_guard lock(g.mutex);
+    std::lock_guard lock(g.guard);
     return static_cast<int>(g.BelowLocked(static_cast<uint64_t>(n)));
 }
 
 size_t Random::Index(size_t count) {
     if (count == 0) return 0;
     Generator& g = G();
-    std::lock_guard lock(g.mutex);
+    std::lock_guard lock(g.guard);
     return static_cast<size_t>(g.BelowLocked(count));
 }
 
@@ -116,7 +132,7 @@ float Random::Float(float a, float b) {
     uint64_t draw;
     {
         Generator& g = G();
-        std::lock_guard lock(g.mutex);
+        std::lock_guard lock(g.guard);
         draw = g.NextLocked();
     }
     // The top 24 bits over 2^24 - 1 reach both ends exactly; double keeps hi - lo finite.

@@ -10,15 +10,17 @@ Vec3 PathCurve::CatmullRom(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, float t) {
     return (p1 * 2 + (p2 - p0) * t + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * t2 + (p1 * 3 - p0 - p2 * 3 + p3) * t3) * 0.5f;
 }
 
-PathCurve::PathCurve(const std::vector<Vec3>& points, PathType type) {
+PathCurve::PathCurve(std::span<const Vec3> points, PathType type) {
     if (points.empty()) return;
     if (type == PathType::Linear || points.size() < 3) {
         samples_.assign(points.begin(), points.end());
     } else {
         // The ends get mirrored control points, so the curve leaves and arrives along its end pieces.
+        // A big fall builds hundreds of these in one frame: the samples are written in place.
         const size_t n = points.size();
-        samples_.reserve((n - 1) * kSamplesPerSegment + 1);
-        samples_.push_back(points.front());
+        samples_.resize((n - 1) * kSamplesPerSegment + 1);
+        Vec3* out = samples_.data();
+        *out++ = points.front();
         for (size_t i = 0; i + 1 < n; ++i) {
             const Vec3 p0 = i == 0 ? points[0] * 2 - points[1] : points[i - 1];
             const Vec3 p3 = i + 2 < n ? points[i + 2] : points[n - 1] * 2 - points[n - 2];
@@ -33,15 +35,21 @@ PathCurve::PathCurve(const std::vector<Vec3>& points, PathType type) {
                 const float t = static_cast<float>(s) / kSamplesPerSegment;
                 const float t2 = t * t;
                 const float t3 = t2 * t;
-                samples_.push_back((a + b * t + c * t2 + d * t3) * 0.5f);
+                *out++ = (a + b * t + c * t2 + d * t3) * 0.5f;
             }
-            samples_.push_back(p2);
+            *out++ = p2;
         }
     }
-    distances_.reserve(samples_.size());
-    distances_.push_back(0);
-    for (size_t i = 1; i < samples_.size(); ++i) distances_.push_back(distances_.back() + Distance(samples_[i - 1], samples_[i]));
-    length_ = distances_.back();
+    distances_.resize(samples_.size());
+    float* distance = distances_.data();
+    const Vec3* sample = samples_.data();
+    float total = 0;
+    distance[0] = 0;
+    for (size_t i = 1; i < samples_.size(); ++i) {
+        total += Distance(sample[i - 1], sample[i]);
+        distance[i] = total;
+    }
+    length_ = total;
 }
 
 Vec3 PathCurve::PointAt(double fraction) const {

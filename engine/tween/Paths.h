@@ -2,6 +2,7 @@
 // Paths for path tweens: a polyline through way points (straight, or a Catmull-Rom curve sampled
 // into short pieces), measured so a tween can travel it at constant speed.
 
+#include <span>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -17,7 +18,8 @@ public:
 
     PathCurve() = default;
     // Through every point in order; fewer than two points make a path of length 0.
-    PathCurve(const std::vector<Vec3>& points, PathType type);
+    PathCurve(std::span<const Vec3> points, PathType type);
+    PathCurve(const std::vector<Vec3>& points, PathType type) : PathCurve(std::span<const Vec3>(points), type) {}
 
     float Length() const { return length_; }
     // The point at this share of the length (clamped to 0..1).

@@ -340,8 +340,8 @@ Tween Tween::LocalRotate(GameObject* o, float degrees, float s, RotateMode mode)
     return Adopt(AngleNode(o, true, degrees, s, mode), o, "LocalRotate");
 }
 
-Tween Tween::Path(GameObject* o, std::vector<Vec3> points, float s, const PathOptions& options) {
-    return Adopt(o ? detail::MakePooled<detail::PathTweener>(o, std::move(points), options, NonNegative(s)) : nullptr, o, "Path");
+Tween Tween::Path(GameObject* o, std::span<const Vec3> points, float s, const PathOptions& options) {
+    return Adopt(o ? detail::MakePooled<detail::PathTweener>(o, points, options, NonNegative(s)) : nullptr, o, "Path");
 }
 
 Tween Tween::Jump(GameObject* o, Vec3 end, float height, int count, float s) {

@@ -14,7 +14,9 @@
 // object the same way. An unlinked tween outlives its caller, so it must capture nothing that can die.
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <span>
 #include <type_traits>
 #include <vector>
 
@@ -216,7 +218,11 @@ public:
     static Tween Rotate(GameObject* object, float degrees, float seconds, RotateMode mode = RotateMode::Shortest);
     static Tween LocalRotate(GameObject* object, float degrees, float seconds, RotateMode mode = RotateMode::Shortest);
     // From where the object is when the tween starts through every point, at constant speed.
-    static Tween Path(GameObject* object, std::vector<Vec3> points, float seconds, const PathOptions& options = {});
+    static Tween Path(GameObject* object, std::span<const Vec3> points, float seconds, const PathOptions& options = {});
+    static Tween Path(GameObject* object, std::initializer_list<Vec3> points, float seconds,
+                      const PathOptions& options = {}) {
+        return Path(object, std::span<const Vec3>(points.begin(), points.size()), seconds, options);
+    }
     // To `end` in `count` hops of `height`.
     static Tween Jump(GameObject* object, Vec3 end, float height, int count, float seconds);
     static Tween LocalJump(GameObject* object, Vec3 end, float height, int count, float seconds);

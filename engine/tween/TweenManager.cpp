@@ -57,7 +57,8 @@ void TweenManager::RebuildTargetIndex() {
     byTarget_.clear();
     sinceIndex_.clear();
     for (const auto& node : tweens_)
-        if (node->hasTarget && !node->parent) byTarget_.emplace(TargetKey(node->target), node.get());
+        if (node->hasTarget && !node->parent) byTarget_.emplace_back(TargetKey(node->target), node.get());
+    std::sort(byTarget_.begin(), byTarget_.end());
 }
 
 void TweenManager::Update() {
@@ -82,10 +83,13 @@ void TweenManager::Update() {
     } else if (!sinceIndex_.empty()) {
         // Every indexed node is still held: only the new and retargeted ones join. A stale entry
         // of a retargeted node is harmless, as a lookup checks each node's current target.
+        const auto sorted = static_cast<std::ptrdiff_t>(byTarget_.size());
         for (const auto& weak : sinceIndex_)
             if (auto node = weak.lock(); node && node->hasTarget && !node->parent)
-                byTarget_.emplace(TargetKey(node->target), node.get());
+                byTarget_.emplace_back(TargetKey(node->target), node.get());
         sinceIndex_.clear();
+        std::sort(byTarget_.begin() + sorted, byTarget_.end());
+        std::inplace_merge(byTarget_.begin(), byTarget_.begin() + sorted, byTarget_.end());
     }
 }
 
@@ -101,8 +105,11 @@ int TweenManager::KillTweensOf(const Object* target, bool complete) {
             if (f.get() == node) return;
         found.push_back(node->shared_from_this());
     };
-    const auto [first, last] = byTarget_.equal_range(TargetKey(key));
-    for (auto it = first; it != last; ++it) take(it->second);
+    const uint64_t wanted = TargetKey(key);
+    const auto byKey = [](const IndexEntry& entry, uint64_t k) { return entry.first < k; };
+    for (auto it = std::lower_bound(byTarget_.begin(), byTarget_.end(), wanted, byKey);
+         it != byTarget_.end() && it->first == wanted; ++it)
+        take(it->second);
     for (const auto& weak : sinceIndex_)
         if (auto node = weak.lock()) take(node.get());
     // Creation order, as a walk of every tween would kill them.

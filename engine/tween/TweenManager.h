@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -43,8 +43,10 @@ private:
     std::vector<std::shared_ptr<detail::TweenNode>> tweens_;  // in the order they were made
     // Kills by target run for every pooled object put away, so they look their target up here
     // instead of walking every tween: the top-level tweens by target as of the last tween phase,
-    // plus those made or retargeted since.
-    std::unordered_multimap<uint64_t, detail::TweenNode*> byTarget_;
+    // plus those made or retargeted since. Sorted by target key: a big fall adds hundreds of
+    // tweens in one frame, which a hash table would allocate a node for each.
+    using IndexEntry = std::pair<uint64_t, detail::TweenNode*>;
+    std::vector<IndexEntry> byTarget_;
     std::vector<std::weak_ptr<detail::TweenNode>> sinceIndex_;
     uint64_t nextSerial_ = 1;
 };

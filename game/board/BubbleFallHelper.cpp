@@ -49,6 +49,21 @@ engine::Vec2 BubbleFallHelper::bottomLineTransform() const { return PointOf(bott
 float BubbleFallHelper::minX() const { return PointOf(leftWall).x; }
 float BubbleFallHelper::maxX() const { return PointOf(rightWall).x; }
 
+const BubbleFallHelper::FlightAnchors& BubbleFallHelper::flightAnchors() const {
+    const std::array<const engine::GameObject*, 7> from = {primaryPivot.Get(),    secondaryPivot.Get(),
+                                                           tertiaryPivot.Get(),   collectionPivot.Get(),
+                                                           bottomLinePivot.Get(), leftWall.Get(),
+                                                           rightWall.Get()};
+    if (anchorsKept_ && anchorsEdits_ == engine::GameObject::TransformEdits() && anchorsFrom_ == from)
+        return anchors_;
+    anchors_ = {primaryTransform(), secondaryTransform(), tertiaryTransform(), collectionTransform(),
+                bottomLineTransform(), minX(), maxX()};
+    anchorsFrom_ = from;
+    anchorsEdits_ = engine::GameObject::TransformEdits();
+    anchorsKept_ = true;
+    return anchors_;
+}
+
 void BubbleFallHelper::playCollectAnimation() {
     engine::SkeletonAnimation* skeleton = animator.Get();
     if (!skeleton || spawn.IsEmpty()) return;

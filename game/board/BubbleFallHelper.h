@@ -2,6 +2,9 @@
 // The level screen's anchors for falling bubbles: pivots the flights pass through, the walls
 // bounding them sideways, and the collection animation played as each one arrives.
 
+#include <array>
+#include <cstdint>
+
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -42,6 +45,13 @@ public:
     engine::Vec2 bottomLineTransform() const;
     float minX() const;
     float maxX() const;
+    // All of the above at once, kept while no object moves and the pivots stay the same objects:
+    // every faller of a big fall reads them in one frame.
+    struct FlightAnchors {
+        engine::Vec2 primary, secondary, tertiary, collection, bottomLine;
+        float minX = 0, maxX = 0;
+    };
+    const FlightAnchors& flightAnchors() const;
 
     // Plays spawn once on track 0; each arrival restarts it.
     void playCollectAnimation();
@@ -50,6 +60,12 @@ public:
 protected:
     void OnCreated() override;
     void OnDestroyed() override;
+
+private:
+    mutable FlightAnchors anchors_;
+    mutable uint64_t anchorsEdits_ = 0;
+    mutable std::array<const engine::GameObject*, 7> anchorsFrom_{};
+    mutable bool anchorsKept_ = false;
 };
 
 }  // namespace Vorrendal

@@ -1,7 +1,6 @@
 #include "game/board/Falling.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -95,18 +94,18 @@ void Falling::DropBubble() {
         flight_ = flight;
     } else {
         const engine::Vec3 start = self->Position();
+        const BubbleFallHelper::FlightAnchors& at = helper->flightAnchors();
         const float dx = engine::Random::Float(-1.5f, 1.5f);
-        const float wallX = (engine::Random::Int(1, 8) % 2 == 1) ? helper->maxX() : helper->minX();
-        const float r = engine::Random::Float(helper->tertiaryTransform().x, helper->secondaryTransform().x);
+        const float wallX = (engine::Random::Int(1, 8) % 2 == 1) ? at.maxX : at.minX;
+        const float r = engine::Random::Float(at.tertiary.x, at.secondary.x);
         // 1 to 2 below the bubble but not under the bottom line, so the curve leaves downwards.
-        const float h1 = std::max(start.y - engine::Random::Float(1.0f, 2.0f), helper->bottomLineTransform().y);
-        const engine::Vec2 collection = helper->collectionTransform();
+        const float h1 = std::max(start.y - engine::Random::Float(1.0f, 2.0f), at.bottomLine.y);
         // The path tween starts from where the bubble is, which is the first point. One tween
         // with its end callback, not a sequence: a big fall starts hundreds of these at once.
-        std::vector<engine::Vec3> points{{start.x + dx, h1, 0},
-                                         {wallX * 0.5f, helper->primaryTransform().y, 0},
-                                         {collection.x + r, collection.y, 0}};
-        flight_ = engine::Tween::Path(self, std::move(points), kFlightSeconds)
+        const engine::Vec3 points[] = {{start.x + dx, h1, 0},
+                                       {wallX * 0.5f, at.primary.y, 0},
+                                       {at.collection.x + r, at.collection.y, 0}};
+        flight_ = engine::Tween::Path(self, points, kFlightSeconds)
                       .SetEase(engine::Ease::Linear)
                       .OnComplete(arrive);
     }

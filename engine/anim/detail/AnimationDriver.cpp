@@ -31,14 +31,19 @@ void AnimationDriver::Register(Component* component, Animated* animated) {
         world->AddPhaseHook(FramePhase::Tweens, [driver] { driver->Step(); });
         CurrentDriver() = driver;
     }
+    animated->driver_ = driver;
+    animated->slot_ = driver->entries_.size();
+    animated->sleptAt_ = -1;
     driver->entries_.push_back({Ref<Component>(component), animated});
 }
 
 void AnimationDriver::Step() {
     const float dt = Time::DeltaTime();
+    clock_ += dt;
     // By index: an advance may create components that register now and first step next frame.
     bool dead = false;
     for (size_t i = 0, n = entries_.size(); i < n; ++i) {
+        if (entries_[i].asleep) continue;
         Component* c = entries_[i].component.Get();
         if (!c || c->IsDestroyed()) {
             dead = true;
@@ -55,11 +60,42 @@ void AnimationDriver::Step() {
             Log::Error("Exception in animation of '" + c->Name() + "'");
         }
     }
-    if (dead)
-        std::erase_if(entries_, [](const Entry& e) {
-            const Component* c = e.component.Get();
-            return !c || c->IsDestroyed();
-        });
+    if (!dead) return;
+    std::erase_if(entries_, [](const Entry& e) {
+        const Component* c = e.component.Get();
+        return !c || c->IsDestroyed();
+    });
+    for (size_t i = 0; i < entries_.size(); ++i) entries_[i].animated->slot_ = i;
+}
+
+Animated::~Animated() {
+    // Asleep, the driver would never look at this entry again to find it gone.
+    Wake();
+}
+
+void Animated::Sleep() {
+    if (Asleep()) return;
+    if (auto driver = driver_.lock()) {
+        sleptAt_ = driver->clock_;
+        driver->entries_[slot_].asleep = true;
+    }
+}
+
+double Animated::Wake() {
+    if (!Asleep()) return 0;
+    double slept = 0;
+    if (auto driver = driver_.lock()) {
+        slept = driver->clock_ - sleptAt_;
+        driver->entries_[slot_].asleep = false;
+    }
+    sleptAt_ = -1;
+    return slept;
+}
+
+double Animated::Slept() const {
+    if (!Asleep()) return 0;
+    const auto driver = driver_.lock();
+    return driver ? driver->clock_ - sleptAt_ : 0;
 }
 
 }  // namespace engine::detail

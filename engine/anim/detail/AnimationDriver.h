@@ -3,6 +3,8 @@
 // here, in creation order, in the tween phase right after the tweens, so an enabled animator
 // has the last word on a property a tween also moves.
 
+#include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -14,10 +16,28 @@ class World;
 
 namespace engine::detail {
 
+class AnimationDriver;
+
 class Animated {
 public:
-    virtual ~Animated() = default;
+    virtual ~Animated();
     virtual void Advance(float dt) = 0;
+
+protected:
+    // Rest: no more steps until Wake. A whole board of bubbles sits in states with nothing to
+    // play, and stepping each of them every frame costs more than the rest of a quiet frame.
+    void Sleep();
+    // Steps again from the next frame; the seconds of steps missed while asleep (0 when awake).
+    double Wake();
+    // The seconds of steps missed so far while asleep (0 when awake).
+    double Slept() const;
+    bool Asleep() const { return sleptAt_ >= 0; }
+
+private:
+    friend class AnimationDriver;
+    std::weak_ptr<AnimationDriver> driver_;
+    size_t slot_ = 0;
+    double sleptAt_ = -1;  // the driver's clock when it fell asleep; negative while awake
 };
 
 class AnimationDriver {
@@ -28,13 +48,16 @@ public:
     static void Register(Component* component, Animated* animated);
 
 private:
+    friend class Animated;
     void Step();
     struct Entry {
         Ref<Component> component;
         Animated* animated;
+        bool asleep = false;  // skipped without a look at the component; it wakes before it goes
     };
     World* world_;
     std::vector<Entry> entries_;  // creation order
+    double clock_ = 0;  // every step's time so far
 };
 
 }  // namespace engine::detail

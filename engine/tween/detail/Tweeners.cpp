@@ -79,8 +79,8 @@ void BlendMoveTweener::Apply(double eased, int shift) {
 
 // ---- PathTweener ----
 
-PathTweener::PathTweener(GameObject* object, std::vector<Vec3> points, const PathOptions& options, double seconds)
-    : object_(object), points_(std::move(points)), options_(options) {
+PathTweener::PathTweener(GameObject* object, std::span<const Vec3> points, const PathOptions& options, double seconds)
+    : object_(object), points_(points.begin(), points.end()), options_(options) {
     duration = seconds;
 }
 
@@ -89,8 +89,9 @@ void PathTweener::Capture() {
     if (!o) return;
     // The path starts where the object is; a first point on that spot is not visited twice.
     const Vec3 start = ReadPosition(*o, options_.local);
-    std::vector<Vec3> route;
-    route.reserve(points_.size() + 1);
+    // Reused: every faller of a big fall captures its route in the same frame.
+    thread_local std::vector<Vec3> route;
+    route.clear();
     route.push_back(start);
     for (size_t i = 0; i < points_.size(); ++i) {
         Vec3 p = points_[i];

@@ -2,6 +2,7 @@
 // The kinds of tweener: a value through a getter and setter, a blendable move, a path, a jump.
 
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -60,7 +61,7 @@ private:
 
 class PathTweener final : public Tweener {
 public:
-    PathTweener(GameObject* object, std::vector<Vec3> points, const PathOptions& options, double seconds);
+    PathTweener(GameObject* object, std::span<const Vec3> points, const PathOptions& options, double seconds);
 
 protected:
     void Capture() override;
@@ -68,7 +69,7 @@ protected:
 
 private:
     Ref<GameObject> object_;
-    std::vector<Vec3> points_;
+    PathCurve::SampleList points_;
     PathOptions options_;
     PathCurve curve_;
 };

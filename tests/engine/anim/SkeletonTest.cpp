@@ -76,6 +76,22 @@ TEST_F(SkeletonTest, ALoopingClipCompletesEveryLoopAndTheEntryHearsItToo) {
     EXPECT_NEAR(s->CurrentPose().scale.x, 1.0f + 1.0f / 30.0f, 1e-3);  // wrapped into the fourth loop
 }
 
+TEST_F(SkeletonTest, RestartingAClipThatHasJustStartedKeepsItsEntryUnlessAnythingSetsItApart) {
+    SkeletonAnimation::TrackEntry* first = s->SetAnimation(0, "Flying", false);
+    EXPECT_EQ(s->SetAnimation(0, "Flying", false), first);
+    EXPECT_EQ(s->History().size(), 2u);  // still two plays on record
+    SkeletonAnimation::TrackEntry* looping = s->SetAnimation(0, "Flying", true);
+    EXPECT_NE(looping, first);
+    looping->Complete.Add([] {});
+    SkeletonAnimation::TrackEntry* heard = s->SetAnimation(0, "Flying", true);
+    EXPECT_NE(heard, looping);  // its listener must not hear the new one
+    rig.Step(1);
+    EXPECT_NE(s->SetAnimation(0, "Flying", true), heard);  // under way: it starts over
+    EXPECT_FLOAT_EQ(s->Current(0)->time, 0);
+    rig.Step(30);
+    EXPECT_EQ(completed.size(), 1u);
+}
+
 TEST_F(SkeletonTest, TimeScaleSpeedsEveryTrackAndZeroHoldsThem) {
     s->SetTimeScale(2);
     s->SetAnimation(0, "Idle", false);

@@ -262,4 +262,70 @@ TEST_F(AnimTest, TheClipPlayerPlaysNamedClipsOnceAndHoldsTheirLastPose) {
     EXPECT_FLOAT_EQ(anim->GetGameObject()->LocalPosition().x, 100.0f);  // the close clip leaves it be
 }
 
+// A board of bubbles rests in states with nothing to play; resting must not lose time or changes.
+TEST_F(AnimTest, AnAnimatorRestingInAnEmptyStateKeepsTimeAndWakesForAPlayOrATransition) {
+    auto* a = Make<Animator>("Bubble");
+    a->AddState("Idle", 1.0f, true);
+    a->AddState("Pop", 0.5f).Track(AnimationTrack::Scale({{0, {1, 1, 1}}, {0.5f, {3, 3, 3}}}));
+    a->AddParameter("Pop", AnimatorParameterType::Trigger);
+    rig.Step(30);
+    EXPECT_NEAR(a->CurrentStateNormalizedTime(), 0.5f, 1e-4);
+
+    // A trigger without a transition changes nothing; a transition added later is watched for.
+    a->SetTrigger("Pop");
+    rig.Step(3);
+    EXPECT_EQ(a->CurrentStateName(), "Idle");
+    EXPECT_NEAR(a->CurrentStateNormalizedTime(), 0.55f, 1e-4);
+    a->AddTriggerTransition("Idle", "Pop", "Pop");
+    rig.Step(1);
+    EXPECT_EQ(a->CurrentStateName(), "Pop");
+    rig.Step(15);
+    EXPECT_NEAR(a->GetGameObject()->LocalScale().x, 2.0f, 1e-3);
+
+    // Back at rest, a play is seen at once.
+    a->Play("Idle");
+    rig.Step(10);
+    a->Play("Pop");
+    rig.Step(30);
+    EXPECT_FLOAT_EQ(a->GetGameObject()->LocalScale().x, 3.0f);
+}
+
+TEST_F(AnimTest, ARestingAnimatorFreezesWhenDisabledAndStartsOverWhenEnabled) {
+    auto* a = Make<Animator>("Bubble");
+    a->AddState("Idle", 1.0f, true);
+    rig.Step(12);
+    a->SetEnabled(false);
+    const float frozen = a->CurrentStateNormalizedTime();
+    EXPECT_NEAR(frozen, 0.2f, 1e-4);
+    rig.Step(30);
+    EXPECT_FLOAT_EQ(a->CurrentStateNormalizedTime(), frozen);
+    a->SetEnabled(true);
+    EXPECT_FLOAT_EQ(a->CurrentStateNormalizedTime(), 0);
+    rig.Step(6);
+    EXPECT_NEAR(a->CurrentStateNormalizedTime(), 0.1f, 1e-4);
+}
+
+TEST_F(AnimTest, RestingAnimatorsThatGoAreDroppedAndTheOthersStillStep) {
+    std::vector<Animator*> resting;
+    for (int i = 0; i < 4; ++i) {
+        resting.push_back(Make<Animator>("Bubble"));
+        resting.back()->AddState("Idle", 1.0f, true);
+    }
+    auto* moving = Make<Animator>("Mover");
+    moving->AddState("Grow", 1.0f).Track(AnimationTrack::Scale({{0, {1, 1, 1}}, {1, {2, 2, 2}}}));
+    rig.Step(6);
+    rig.World().Destroy(resting[1]->GetGameObject());
+    rig.World().Destroy(resting[2]);
+    rig.Step(24);
+    EXPECT_NEAR(moving->GetGameObject()->LocalScale().x, 1.5f, 1e-3);
+    EXPECT_NEAR(resting[0]->CurrentStateNormalizedTime(), 0.5f, 1e-4);
+    EXPECT_NEAR(resting[3]->CurrentStateNormalizedTime(), 0.5f, 1e-4);
+    // A late one joins behind the survivors and rests like them.
+    auto* late = Make<Animator>("Late");
+    late->AddState("Idle", 1.0f, true);
+    rig.Step(30);
+    EXPECT_NEAR(late->CurrentStateNormalizedTime(), 0.5f, 1e-4);
+    EXPECT_NEAR(resting[3]->CurrentStateNormalizedTime(), 1.0f, 1e-4);
+}
+
 }  // namespace

@@ -242,4 +242,29 @@ TEST(FallTemplates, EveryGridBubbleFallsButOverlaysAndTheWebCellDoNot) {
     }
 }
 
+// The flights read the anchors once for a whole fall; a pivot that moves or is swapped for
+// another object between two fallers must still be seen by the second.
+TEST_F(FallTest, TheFlightAnchorsFollowEveryMoveOfAPivotOrItsParentAndEverySwappedPivot) {
+    BubbleFallHelper* helper = board.fallHelper;
+    engine::GameObject* root = helper->GetGameObject();
+    helper->primaryPivot->SetLocalPosition({1, 2, 0});
+    const engine::Vec2 first = helper->flightAnchors().primary;
+    EXPECT_EQ(first, helper->primaryTransform());
+    helper->primaryPivot->SetLocalPosition({3, 4, 0});
+    EXPECT_FLOAT_EQ(helper->flightAnchors().primary.x, first.x + 2);
+    EXPECT_EQ(helper->flightAnchors().primary, helper->primaryTransform());
+    root->SetPosition(root->Position() + engine::Vec3(10, 0, 0));
+    EXPECT_FLOAT_EQ(helper->flightAnchors().primary.x, helper->primaryTransform().x);
+    EXPECT_FLOAT_EQ(helper->flightAnchors().minX, helper->minX());
+
+    engine::GameObject* other = rig.World().CreateObject("OtherLine");
+    other->SetPosition({0, -42, 0});
+    const uint64_t edits = engine::GameObject::TransformEdits();
+    helper->bottomLinePivot = other;
+    EXPECT_EQ(engine::GameObject::TransformEdits(), edits);  // a new object is no move...
+    EXPECT_FLOAT_EQ(helper->flightAnchors().bottomLine.y, -42);  // ...and still seen
+    helper->bottomLinePivot.Reset();
+    EXPECT_EQ(helper->flightAnchors().bottomLine, engine::Vec2());
+}
+
 }  // namespace
