@@ -4,14 +4,15 @@
 // `Layout::Floor`). `BM_WholeTurnEverythingFalls`: the cluster is the top 19 rows and the whole
 // rest of the board, about 1,900 bubbles, falls. Timed from the landing to
 // the turn's completion and on to quiet, frame by frame at 1/60 s. Counters: `complete_ms` and
-// `quiet_ms` (CPU time per turn), `worst_frame_ms`, `frames`, and `ratio`, the turn's CPU time
+// `quiet_ms` (CPU time per turn), `worst_frame_ms` (each frame timed in the game thread's own CPU
+// time, so a moment the system gives another program is not counted as the frame's), `frames`,
+// `frames_over_2ms` (per turn), `worst_frame_at`, and `ratio`, the turn's CPU time
 // to completion over the plain reference resolving the same board (cluster, then islands).
 // A second benchmark times the fall's last frame alone: the whole board going back to its pools.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -52,7 +53,6 @@
 namespace {
 
 using Vorrendal::ColorBubbleType;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kRows = 200;
 constexpr int kColumns = 11;
@@ -82,6 +82,13 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kFrameCap = 60 * 60;
 
 double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+// This thread's CPU time, for single frames.
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 struct TurnBoard {
     engine::World world;
@@ -198,14 +205,14 @@ void WholeTurn(benchmark::State& state, Layout shape) {
         const double start = CpuSeconds();
         double completed = -1;
         // The landing happens in the first frame's work, as the flight's end would call it.
-        const auto landing = Clock::now();
+        const double landing = ThreadSeconds();
         board->logic->HandleMatches(shot, hit);
-        double landingFrame = std::chrono::duration<double>(Clock::now() - landing).count();
+        double landingFrame = ThreadSeconds() - landing;
         int n = 0;
         for (; n < kFrameCap && !board->Quiet(); ++n) {
-            const auto t0 = Clock::now();
+            const double t0 = ThreadSeconds();
             board->world.Frame(kFrame);
-            double spent = std::chrono::duration<double>(Clock::now() - t0).count();
+            double spent = ThreadSeconds() - t0;
             if (n == 0) spent += landingFrame;
             if (spent > worstFrame) worstAt = n;
             worstFrame = std::max(worstFrame, spent);
@@ -363,15 +370,15 @@ void BM_BonusBurstFrame(benchmark::State& state) {
         world.Frame(kFrame);  // everything started
         state.ResumeTiming();
 
-        const auto t0 = Clock::now();
+        const double t0 = ThreadSeconds();
         for (int i = 0; i < kBursts; ++i) {
             ring[static_cast<size_t>(i)]->score = Vorrendal::EndGameBubbleSequence::kPointsPerPlace * (i + 1);
             board->logic->DestroyBubble(ring[static_cast<size_t>(i)]);
         }
         world.Frame(kFrame);
-        burstTotal += std::chrono::duration<double>(Clock::now() - t0).count();
+        burstTotal += ThreadSeconds() - t0;
 
-        const auto r0 = Clock::now();
+        const double r0 = ThreadSeconds();
         int total = 0;
         std::vector<std::string> texts;
         for (int i = 0; i < kBursts; ++i) {
@@ -379,16 +386,16 @@ void BM_BonusBurstFrame(benchmark::State& state) {
             texts.push_back(std::to_string(total));
         }
         benchmark::DoNotOptimize(texts.data());
-        referenceTotal += std::chrono::duration<double>(Clock::now() - r0).count();
+        referenceTotal += ThreadSeconds() - r0;
 
         state.PauseTiming();
         labels = static_cast<double>(world.FindObjectsOfType<Vorrendal::ScoreText>().size());
         if (labels != kBursts) state.SkipWithError("not every burst showed its label");
         state.ResumeTiming();
         for (int n = 0; n < kFrameCap && !board->Quiet(); ++n) {
-            const auto f0 = Clock::now();
+            const double f0 = ThreadSeconds();
             world.Frame(kFrame);
-            worstFrame = std::max(worstFrame, std::chrono::duration<double>(Clock::now() - f0).count());
+            worstFrame = std::max(worstFrame, ThreadSeconds() - f0);
         }
 
         state.PauseTiming();
