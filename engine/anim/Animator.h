@@ -47,7 +47,8 @@ public:
     // returned state stays valid as more are added. Fill a state in before the animator plays it:
     // an animator resting in a state with nothing to play (no tracks, no events, no transitions)
     // is not stepped, and looks at the state again only once something is played, a transition
-    // is added or it is activated.
+    // is added or it is activated. Its time is then caught up in one sum, which can differ by the
+    // rounding of a float summed frame by frame (after 100 s of rest, by some milliseconds).
     State& AddState(std::string name, float length, bool loop = false);
     void SetDefaultState(std::string_view name);
     const std::string& DefaultStateName() const;

@@ -100,8 +100,13 @@ SkeletonAnimation::TrackEntry* SkeletonAnimation::SetAnimation(int track, std::s
         TrackEntry* playing = t.current.get();
         if (playing && t.queue.empty() && playing->time == 0 && playing->loop == loop && playing->delay == 0 &&
             playing->timeScale == 1 && playing->clip == clip && !playing->Complete.HasHandlers()) {
-            if (RecordingAnimationCalls()) history_.push_back({track, playing->clip, loop, playing->duration});
-            return playing;
+            // The clip may have been replaced or removed since.
+            const AnimationClip* c = FindClip(clip);
+            if (c && c->length == playing->duration) {
+                if (RecordingAnimationCalls()) history_.push_back({track, c->name, loop, c->length});
+                UpdatePose();
+                return playing;
+            }
         }
     }
     auto entry = MakeEntry(track, clip, loop, 0);

@@ -49,11 +49,19 @@ engine::Vec2 BubbleFallHelper::bottomLineTransform() const { return PointOf(bott
 float BubbleFallHelper::minX() const { return PointOf(leftWall).x; }
 float BubbleFallHelper::maxX() const { return PointOf(rightWall).x; }
 
+namespace {
+// Which object a pivot is, and whether it is still there: a new object may take a gone one's memory.
+uint64_t KeyOf(const engine::Ref<engine::GameObject>& pivot) {
+    const engine::detail::HandleId id = pivot.Id();
+    const uint64_t key = (static_cast<uint64_t>(id.index) << 32) | id.generation;
+    return pivot.Get() ? key : ~key;
+}
+}  // namespace
+
 const BubbleFallHelper::FlightAnchors& BubbleFallHelper::flightAnchors() const {
-    const std::array<const engine::GameObject*, 7> from = {primaryPivot.Get(),    secondaryPivot.Get(),
-                                                           tertiaryPivot.Get(),   collectionPivot.Get(),
-                                                           bottomLinePivot.Get(), leftWall.Get(),
-                                                           rightWall.Get()};
+    const std::array<uint64_t, 7> from = {KeyOf(primaryPivot),    KeyOf(secondaryPivot), KeyOf(tertiaryPivot),
+                                          KeyOf(collectionPivot), KeyOf(bottomLinePivot), KeyOf(leftWall),
+                                          KeyOf(rightWall)};
     if (anchorsKept_ && anchorsEdits_ == engine::GameObject::TransformEdits() && anchorsFrom_ == from)
         return anchors_;
     anchors_ = {primaryTransform(), secondaryTransform(), tertiaryTransform(), collectionTransform(),

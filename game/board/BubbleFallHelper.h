@@ -64,7 +64,7 @@ protected:
 private:
     mutable FlightAnchors anchors_;
     mutable uint64_t anchorsEdits_ = 0;
-    mutable std::array<const engine::GameObject*, 7> anchorsFrom_{};
+    mutable std::array<uint64_t, 7> anchorsFrom_{};
     mutable bool anchorsKept_ = false;
 };
 

@@ -40,6 +40,8 @@ void AnimationDriver::Register(Component* component, Animated* animated) {
 void AnimationDriver::Step() {
     const float dt = Time::DeltaTime();
     clock_ += dt;
+    dt_ = dt;
+    stepping_ = true;
     // By index: an advance may create components that register now and first step next frame.
     bool dead = false;
     for (size_t i = 0, n = entries_.size(); i < n; ++i) {
@@ -51,6 +53,7 @@ void AnimationDriver::Step() {
         }
         if (!c->IsLiveForFrame()) continue;
         Animated* animated = entries_[i].animated;
+        cursor_ = i;
         // Caught here rather than through World::Guard: this runs for every animated component each frame.
         try {
             animated->Advance(dt);
@@ -60,6 +63,7 @@ void AnimationDriver::Step() {
             Log::Error("Exception in animation of '" + c->Name() + "'");
         }
     }
+    stepping_ = false;
     if (!dead) return;
     std::erase_if(entries_, [](const Entry& e) {
         const Component* c = e.component.Get();
@@ -68,25 +72,36 @@ void AnimationDriver::Step() {
     for (size_t i = 0; i < entries_.size(); ++i) entries_[i].animated->slot_ = i;
 }
 
+double AnimationDriver::Missed(const Animated& animated) const {
+    const double missed = clock_ - animated.sleptAt_;
+    return stepping_ && animated.slot_ > cursor_ ? missed - dt_ : missed;
+}
+
 Animated::~Animated() {
     // Asleep, the driver would never look at this entry again to find it gone.
     Wake();
 }
 
+AnimationDriver::Entry* AnimationDriver::EntryOf(const Animated& animated) {
+    const size_t slot = animated.slot_;
+    return slot < entries_.size() && entries_[slot].animated == &animated ? &entries_[slot] : nullptr;
+}
+
 void Animated::Sleep() {
     if (Asleep()) return;
-    if (auto driver = driver_.lock()) {
-        sleptAt_ = driver->clock_;
-        driver->entries_[slot_].asleep = true;
-    }
+    if (auto driver = driver_.lock())
+        if (auto* entry = driver->EntryOf(*this)) {
+            sleptAt_ = driver->clock_;
+            entry->asleep = true;
+        }
 }
 
 double Animated::Wake() {
     if (!Asleep()) return 0;
     double slept = 0;
     if (auto driver = driver_.lock()) {
-        slept = driver->clock_ - sleptAt_;
-        driver->entries_[slot_].asleep = false;
+        slept = driver->Missed(*this);
+        if (auto* entry = driver->EntryOf(*this)) entry->asleep = false;
     }
     sleptAt_ = -1;
     return slept;
@@ -95,7 +110,7 @@ double Animated::Wake() {
 double Animated::Slept() const {
     if (!Asleep()) return 0;
     const auto driver = driver_.lock();
-    return driver ? driver->clock_ - sleptAt_ : 0;
+    return driver ? driver->Missed(*this) : 0;
 }
 
 }  // namespace engine::detail

@@ -55,9 +55,17 @@ private:
         Animated* animated;
         bool asleep = false;  // skipped without a look at the component; it wakes before it goes
     };
+    // The seconds an entry asleep has missed. During a step the frame is already on the clock,
+    // but an entry the walk has not reached yet is still due that frame's step.
+    double Missed(const Animated& animated) const;
+    // Its entry, if still where it last heard (null otherwise).
+    Entry* EntryOf(const Animated& animated);
     World* world_;
     std::vector<Entry> entries_;  // creation order
     double clock_ = 0;  // every step's time so far
+    bool stepping_ = false;
+    size_t cursor_ = 0;  // the entry being stepped
+    double dt_ = 0;
 };
 
 }  // namespace engine::detail

@@ -92,6 +92,18 @@ TEST_F(SkeletonTest, RestartingAClipThatHasJustStartedKeepsItsEntryUnlessAnythin
     EXPECT_EQ(completed.size(), 1u);
 }
 
+TEST_F(SkeletonTest, RestartingAClipThatWasReplacedOrRemovedMeanwhilePlaysWhatIsThereNow) {
+    s->SetAnimation(0, "Flying", false);
+    s->AddClip("Flying", 2.0f).Track(AnimationTrack::Scale({{0, {3, 3, 1}}, {2, {4, 4, 1}}}));
+    const SkeletonAnimation::TrackEntry* replaced = s->SetAnimation(0, "Flying", false);
+    ASSERT_NE(replaced, nullptr);
+    EXPECT_FLOAT_EQ(replaced->duration, 2.0f);
+    EXPECT_FLOAT_EQ(s->CurrentPose().scale.x, 3.0f);
+    s->ClearClips();
+    EXPECT_EQ(s->SetAnimation(0, "Flying", false), nullptr);
+    EXPECT_TRUE(rig.HasLog(engine::LogLevel::Warning, "no clip 'Flying'"));
+}
+
 TEST_F(SkeletonTest, TimeScaleSpeedsEveryTrackAndZeroHoldsThem) {
     s->SetTimeScale(2);
     s->SetAnimation(0, "Idle", false);

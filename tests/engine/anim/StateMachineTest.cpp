@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/tween/Tween.h"
@@ -303,6 +305,40 @@ TEST_F(AnimTest, ARestingAnimatorFreezesWhenDisabledAndStartsOverWhenEnabled) {
     EXPECT_FLOAT_EQ(a->CurrentStateNormalizedTime(), 0);
     rig.Step(6);
     EXPECT_NEAR(a->CurrentStateNormalizedTime(), 0.1f, 1e-4);
+}
+
+// On "Poke", does something to another animator.
+class Poker : public engine::Component, public engine::AnimationEventReceiver {
+public:
+    std::function<void()> what;
+    bool OnAnimationEvent(const engine::AnimationEvent& e) override {
+        if (e.handler != "Poke") return false;
+        what();
+        return true;
+    }
+};
+
+// An earlier animator's event reaches a resting one that the same step has not come to yet: that
+// frame is still to be stepped, not already missed.
+TEST_F(AnimTest, ARestingAnimatorWokenByAnEarlierOneInTheSameStepCountsThatFrameOnce) {
+    const std::vector<std::pair<const char*, std::function<void(Animator*)>>> pokes = {
+        {"a transition added", [](Animator* y) { y->AddTriggerTransition("Idle", "Other", "T"); }},
+        {"disabled", [](Animator* y) { y->SetEnabled(false); }},
+    };
+    const float expected[] = {30.0f / 60.0f, 6.0f / 60.0f};  // disabled in frame 7, before its step
+    for (size_t i = 0; i < pokes.size(); ++i) {
+        SCOPED_TRACE(pokes[i].first);
+        auto* x = Make<Animator>("X");
+        x->AddState("Go", 1.0f).Event(0.105f, "Poke");  // raised in the seventh frame
+        auto* poker = x->GetGameObject()->AddComponent<Poker>();
+        auto* y = Make<Animator>("Y");  // stepped after x
+        y->AddState("Idle", 1.0f, true);
+        y->AddState("Other", 1.0f);
+        y->AddParameter("T", AnimatorParameterType::Trigger);
+        poker->what = [&, y] { pokes[i].second(y); };
+        rig.Step(30);
+        EXPECT_NEAR(y->CurrentStateNormalizedTime(), expected[i], 1e-4);
+    }
 }
 
 TEST_F(AnimTest, RestingAnimatorsThatGoAreDroppedAndTheOthersStillStep) {

@@ -263,8 +263,9 @@ TEST_F(FallTest, TheFlightAnchorsFollowEveryMoveOfAPivotOrItsParentAndEverySwapp
     helper->bottomLinePivot = other;
     EXPECT_EQ(engine::GameObject::TransformEdits(), edits);  // a new object is no move...
     EXPECT_FLOAT_EQ(helper->flightAnchors().bottomLine.y, -42);  // ...and still seen
-    helper->bottomLinePivot.Reset();
-    EXPECT_EQ(helper->flightAnchors().bottomLine, engine::Vec2());
+    rig.World().Destroy(other);
+    rig.Step();
+    EXPECT_EQ(helper->flightAnchors().bottomLine, engine::Vec2());  // a pivot gone reads as the origin
 }
 
 }  // namespace
