@@ -40,6 +40,7 @@ void SkeletonAnimation::EmitQuads(QuadSink& sink) const {
 }
 
 AnimationClip& SkeletonAnimation::AddClip(std::string name, float duration) {
+    ++clipsRevision_;
     for (AnimationClip& c : clips_) {
         if (c.name == name) {
             c = AnimationClip{};
@@ -54,7 +55,10 @@ AnimationClip& SkeletonAnimation::AddClip(std::string name, float duration) {
     return c;
 }
 
-void SkeletonAnimation::ClearClips() { clips_.clear(); }
+void SkeletonAnimation::ClearClips() {
+    ++clipsRevision_;
+    clips_.clear();
+}
 
 const AnimationClip* SkeletonAnimation::FindClip(std::string_view name) const {
     for (const AnimationClip& c : clips_)
@@ -100,10 +104,15 @@ SkeletonAnimation::TrackEntry* SkeletonAnimation::SetAnimation(int track, std::s
         TrackEntry* playing = t.current.get();
         if (playing && t.queue.empty() && playing->time == 0 && playing->loop == loop && playing->delay == 0 &&
             playing->timeScale == 1 && playing->clip == clip && !playing->Complete.HasHandlers()) {
-            // The clip may have been replaced or removed since.
+            if (t.clipsAt == clipsRevision_) {  // same clip, same time: the pose stands
+                if (RecordingAnimationCalls()) history_.push_back({track, playing->clip, loop, playing->duration});
+                return playing;
+            }
+            // The clips changed since: keep it only if its clip is still there as it was made.
             const AnimationClip* c = FindClip(clip);
             if (c && c->length == playing->duration) {
                 if (RecordingAnimationCalls()) history_.push_back({track, c->name, loop, c->length});
+                t.clipsAt = clipsRevision_;
                 UpdatePose();
                 return playing;
             }
@@ -115,6 +124,7 @@ SkeletonAnimation::TrackEntry* SkeletonAnimation::SetAnimation(int track, std::s
     t.queue.clear();
     t.idle = 0;
     t.current = entry;
+    t.clipsAt = clipsRevision_;
     UpdatePose();
     return entry.get();
 }

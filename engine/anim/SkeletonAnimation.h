@@ -108,7 +108,9 @@ private:
         std::shared_ptr<TrackEntry> current;
         std::vector<std::shared_ptr<TrackEntry>> queue;
         float idle = 0;  // seconds with nothing playing and something queued
+        unsigned clipsAt = 0;  // the clips' revision when `current` was set
     };
+    unsigned clipsRevision_ = 0;  // counts every change to the clips
     const AnimationClip* FindClip(std::string_view name) const;
     std::shared_ptr<TrackEntry> MakeEntry(int track, std::string_view clip, bool loop, float delay);
     void Advance(float dt) override;
