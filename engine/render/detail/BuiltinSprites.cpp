@@ -1,5 +1,6 @@
 #include "engine/render/detail/BuiltinSprites.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -91,13 +92,22 @@ Image Star(Color fill, bool outlineOnly) {
     return image;
 }
 
-// A rounded, sliceable box: a lighter top half over the base colour, a dark rim.
+// A rounded, sliceable box: a lighter top half over the base colour, a dark rim. The light fades
+// out over the lower part of that half, so a box sliced and stretched tall shows no seam in its middle.
 Image Panel(Color base, int size, float radius) {
     Image image(size, size);
     const float s = static_cast<float>(size);
     RoundRect(image, {0, 0}, {s, s}, radius, Shade(base, 0.6f));
     RoundRect(image, {3, 3}, {s - 3, s - 5}, radius - 3, base);
-    RoundRect(image, {6, 6}, {s - 6, s * 0.5f}, radius - 6, base + (Color{1, 1, 1, 0} - base) * 0.25f);
+    const float bottom = s * 0.5f;
+    const float fade = s * 0.2f;
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x) {
+            const Vec2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+            const float coverage = std::clamp(0.5f - RoundRectSdf(p, {6, 6}, {s - 6, bottom}, radius - 6), 0.0f, 1.0f);
+            const float light = std::clamp((bottom - p.y) / fade, 0.0f, 1.0f);
+            if (coverage > 0 && light > 0) image.Blend(x, y, {1, 1, 1, 0.25f * coverage * light});
+        }
     return image;
 }
 
