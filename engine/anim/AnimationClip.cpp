@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -127,8 +126,7 @@ void SendAnimationEvent(GameObject* object, const AnimationEvent& event) {
         handled = dynamic_cast<AnimationEventReceiver*>(c)->OnAnimationEvent(event) || handled;
     }
     if (handled) return;
-    static std::set<std::string, std::less<>> warned;
-    if (warned.insert(event.handler).second)
+    if (Log::FirstTime("animation handler:" + event.handler))
         Log::Warning("Animation: no handler '" + event.handler + "' on '" + object->Name() + "'");
 }
 

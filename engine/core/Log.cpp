@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstdio>
 #include <mutex>
+#include <set>
+#include <string>
 
 namespace engine {
 
@@ -61,6 +63,31 @@ void SetSink(LogSink sink) {
 
 void SetEnabled(bool enabled) { Enabled().store(enabled); }
 bool IsEnabled() { return Enabled().load(); }
+
+namespace {
+struct SeenKeys {
+    std::mutex mutex;
+    std::set<std::string, std::less<>> keys;
+};
+SeenKeys& Seen() {
+    static SeenKeys seen;
+    return seen;
+}
+}  // namespace
+
+bool FirstTime(std::string_view key) {
+    SeenKeys& seen = Seen();
+    std::lock_guard lock(seen.mutex);
+    if (seen.keys.find(key) != seen.keys.end()) return false;
+    seen.keys.emplace(key);
+    return true;
+}
+
+void ForgetFirstTimes() {
+    SeenKeys& seen = Seen();
+    std::lock_guard lock(seen.mutex);
+    seen.keys.clear();
+}
 
 }  // namespace Log
 }  // namespace engine

@@ -26,6 +26,12 @@ void SetSink(LogSink sink);
 void SetEnabled(bool enabled);
 bool IsEnabled();
 
+// True the first time a key is asked about in this run, for warnings that would otherwise repeat
+// every frame: `if (Log::FirstTime("layer:" + name)) Log::Warning(...)`.
+bool FirstTime(std::string_view key);
+// Forgets the keys asked about, as a new run would (each test case starts this way).
+void ForgetFirstTimes();
+
 }  // namespace Log
 
 // A log that prepends its area to every line ("AWS: " + text).

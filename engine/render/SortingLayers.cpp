@@ -1,7 +1,6 @@
 #include "engine/render/SortingLayers.h"
 
 #include <algorithm>
-#include <set>
 
 #include "engine/core/Log.h"
 
@@ -24,8 +23,7 @@ int SortingLayers::IndexOf(std::string_view name) {
     const auto& layers = Layers();
     for (size_t i = 0; i < layers.size(); ++i)
         if (layers[i] == name) return static_cast<int>(i);
-    static std::set<std::string, std::less<>> warned;
-    if (warned.insert(std::string(name)).second)
+    if (Log::FirstTime(std::string("sorting layer:").append(name)))
         Log::Warning("Render: no sorting layer \"" + std::string(name) + "\"; drawing it in \"Default\"");
     return 0;
 }

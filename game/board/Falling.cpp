@@ -72,9 +72,8 @@ void Falling::DropBubble() {
     BubbleFallHelper* helper = BubbleFallHelper::Instance.Get();
     if (!helper) {
         // Once: a board without the helper would otherwise log every faller.
-        static bool warned = false;
-        if (!warned) engine::Log::Warning("Falling: no BubbleFallHelper in the scene; fallers drop in place");
-        warned = true;
+        if (engine::Log::FirstTime("no fall helper"))
+            engine::Log::Warning("Falling: no BubbleFallHelper in the scene; fallers drop in place");
         return;
     }
     flight_.Kill();

@@ -32,6 +32,7 @@ TestRig::TestRig(std::unique_ptr<engine::PlatformBackend> platform, engine::Null
     // A fixed, known moment: 2026-01-01T00:00:00Z.
     engine::WallClock::Set(std::chrono::system_clock::time_point(std::chrono::seconds(1767225600)));
     engine::Log::SetEnabled(true);
+    engine::Log::ForgetFirstTimes();
     // Stored settings and progress start empty and never reach the disk.
     engine::PrefsStore::Install(std::make_unique<engine::MemoryPrefsStore>());
     engine::Log::SetSink([this](engine::LogLevel level, std::string_view text) {
