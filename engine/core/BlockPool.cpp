@@ -71,6 +71,9 @@ void* AllocateBlock(std::size_t size) {
     FreeBlockLink* block = pool.free[c];
     pool.free[c] = block->next;
     --pool.count[c];
+    // A big fall takes blocks by the thousand in one frame, and a block freed a while ago is no
+    // longer in the cache: the next one's line is fetched while this one is being filled.
+    if (pool.free[c]) __builtin_prefetch(pool.free[c], 1);
     return block;
 }
 

@@ -250,6 +250,7 @@ Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
 Component* GameObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->gameObject_ = this;
+    deafToParents_ = false;
     components_.push_back(std::move(component));
     world_->OnComponentAttached(raw);
     return raw;

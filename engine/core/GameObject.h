@@ -144,6 +144,9 @@ private:
     mutable std::vector<GameObject*> children_;  // null where a child left, until compacted
     mutable size_t childHoles_ = 0;
     mutable size_t firstChildHole_ = 0;
+    // Every component is created and known not to listen for parent changes (a class's hook
+    // marks that the first time it is called); a new component clears it.
+    mutable bool deafToParents_ = false;
     size_t siblingIndex_ = 0;  // in the parent's children_, holes counted
     Vec3 localPosition_{};
     float localRotationZ_ = 0;

@@ -260,19 +260,41 @@ void World::RefreshSubtree(GameObject* root) {
 }
 
 bool World::AnyListensForParent(const GameObject* o) {
-    for (const auto& c : o->components_)
-        if (c->created_ && !c->noParentChanged_) return true;
+    // Pooled objects move by the thousand in one frame: an object whose components are all known
+    // to be deaf is answered without a look at each of them.
+    if (!o->deafToParents_) {
+        for (const auto& c : o->components_)
+            if (c->created_ && !c->noParentChanged_) return true;
+        NoteDeafness(o);
+    }
     for (const GameObject* child : o->Children())
         if (AnyListensForParent(child)) return true;
     return false;
+}
+
+void World::NoteDeafness(const GameObject* o) {
+    bool deaf = true;
+    for (const auto& c : o->components_) deaf = deaf && c->created_ && c->noParentChanged_;
+    o->deafToParents_ = deaf;
 }
 
 void World::NotifyParentChanged(GameObject* root) {
     // Pooled objects move by the thousand in a frame, and most of them hold nobody who listens.
     if (!AnyListensForParent(root)) return;
     auto listens = [](const Component* c, bool) { return c->created_ && !c->noParentChanged_; };
+    const Ref<GameObject> kept(root);
     ForEachInSubtree(root, listens,
                      [this](Component* c, auto) { Call(c, "OnParentChanged", &Component::OnParentChanged); });
+    // Those that only have the base hook know it now; noted while they are at hand, so the next
+    // move of this subtree need not look at them again.
+    if (!kept.Get() || root->destroying_) return;
+    std::vector<const GameObject*> todo{root};
+    while (!todo.empty()) {
+        const GameObject* o = todo.back();
+        todo.pop_back();
+        if (!o->deafToParents_) NoteDeafness(o);
+        for (const GameObject* child : o->Children()) todo.push_back(child);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -160,6 +160,7 @@ private:
     void RefreshComponent(Component* c, bool objectActive);
     void NotifyParentChanged(GameObject* root);
     static bool AnyListensForParent(const GameObject* o);
+    static void NoteDeafness(const GameObject* o);
     void Call(Component* c, const char* what, void (Component::*hook)());
 
     void RunJobs();

@@ -20,8 +20,10 @@ template <class Test> int32_t Count(const Tiles& tiles, Test test) {
 
 }  // namespace
 
+// By the bubble's family, not a look through its object's components: the whole board is counted
+// at the end of every turn.
 int32_t ColorBubbles(const Tiles& tiles) {
-    return Count(tiles, [](const Bubble& b) { return b.GetComponent<ColorBubble>() != nullptr; });
+    return Count(tiles, [](const Bubble& b) { return BubbleAs<ColorBubble>(&b) != nullptr; });
 }
 
 int32_t Occupied(const Tiles& tiles) {
@@ -29,7 +31,7 @@ int32_t Occupied(const Tiles& tiles) {
 }
 
 int32_t Collectables(const Tiles& tiles) {
-    return Count(tiles, [](const Bubble& b) { return b.GetComponent<CollectableBubble>() != nullptr; });
+    return Count(tiles, [](const Bubble& b) { return BubbleAs<CollectableBubble>(&b) != nullptr; });
 }
 
 int32_t LowestOccupiedRow(const Tiles& tiles) {

@@ -147,6 +147,27 @@ TEST_F(CoreTest, ReparentTellsTheSubtreeAndFollowsActivation) {
                                              "Lid:Activated@0", "Box:ParentChanged@0", "Lid:ParentChanged@0"));
 }
 
+// A subtree once found to hold nobody who listens is not looked through again on later moves,
+// but a listener added since, on the object or on a new child, is still told.
+TEST_F(CoreTest, AListenerAddedToADeafSubtreeIsStillToldOfTheNextMove) {
+    Recorder::recordUpdates = false;
+    GameObject* pool = World().CreateObject("Pool");
+    GameObject* grid = World().CreateObject("Grid");
+    GameObject* bubble = World().CreateObject("Bubble", pool);
+    bubble->AddComponent<Actor>();
+    World().CreateObject("Sprite", bubble)->AddComponent<Actor>();
+    bubble->SetParent(grid);
+    bubble->SetParent(pool);  // now known to be deaf
+    Journal::Take();
+    bubble->AddComponent<Recorder>();
+    bubble->SetParent(grid);
+    Spawn("Cover", true, bubble);
+    bubble->SetParent(pool);
+    EXPECT_THAT(Journal::Take(), ElementsAre("Bubble:Created@0", "Bubble:Activated@0", "Bubble:ParentChanged@0",
+                                             "Cover:Created@0", "Cover:Activated@0", "Bubble:ParentChanged@0",
+                                             "Cover:ParentChanged@0"));
+}
+
 TEST_F(CoreTest, TagAndLayer) {
     GameObject* o = World().CreateObject("Ball");
     EXPECT_EQ(o->Tag(), "Untagged");
