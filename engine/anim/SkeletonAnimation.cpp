@@ -104,8 +104,9 @@ SkeletonAnimation::TrackEntry* SkeletonAnimation::SetAnimation(int track, std::s
         TrackEntry* playing = t.current.get();
         if (playing && t.queue.empty() && playing->time == 0 && playing->loop == loop && playing->delay == 0 &&
             playing->timeScale == 1 && playing->clip == clip && !playing->Complete.HasHandlers()) {
-            if (t.clipsAt == clipsRevision_) {  // same clip, same time: the pose stands
+            if (t.clipsAt == clipsRevision_) {
                 if (RecordingAnimationCalls()) history_.push_back({track, playing->clip, loop, playing->duration});
+                UpdatePose();  // its clip's keys or its time may have been edited through the handles
                 return playing;
             }
             // The clips changed since: keep it only if its clip is still there as it was made.

@@ -69,9 +69,10 @@ struct SeenKeys {
     std::mutex mutex;
     std::set<std::string, std::less<>> keys;
 };
+// Never destroyed: a warning from a static object's destructor may still ask.
 SeenKeys& Seen() {
-    static SeenKeys seen;
-    return seen;
+    static auto* seen = new SeenKeys;
+    return *seen;
 }
 }  // namespace
 

@@ -104,6 +104,21 @@ TEST_F(SkeletonTest, RestartingAClipThatWasReplacedOrRemovedMeanwhilePlaysWhatIs
     EXPECT_TRUE(rig.HasLog(engine::LogLevel::Warning, "no clip 'Flying'"));
 }
 
+TEST_F(SkeletonTest, ARestartShowsTheClipAsItIsNowEvenWhenTheEntryIsKept) {
+    engine::AnimationClip& idle = s->AddClip("Still", 1.0f);
+    SkeletonAnimation::TrackEntry* e = s->SetAnimation(0, "Still", false);
+    idle.Track(AnimationTrack::Position({{0, {0, 7, 0}}, {1, {0, 7, 0}}}));  // keys added after it started
+    EXPECT_EQ(s->SetAnimation(0, "Still", false), e);
+    EXPECT_FLOAT_EQ(s->CurrentPose().offset.y, 7.0f);
+
+    SkeletonAnimation::TrackEntry* flying = s->SetAnimation(0, "Flying", false);
+    rig.Step(15);
+    EXPECT_GT(s->CurrentPose().scale.x, 1.4f);
+    flying->time = 0;  // wound back by hand
+    EXPECT_EQ(s->SetAnimation(0, "Flying", false), flying);
+    EXPECT_FLOAT_EQ(s->CurrentPose().scale.x, 1.0f);
+}
+
 TEST_F(SkeletonTest, TimeScaleSpeedsEveryTrackAndZeroHoldsThem) {
     s->SetTimeScale(2);
     s->SetAnimation(0, "Idle", false);
