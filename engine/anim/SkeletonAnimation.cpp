@@ -104,17 +104,12 @@ SkeletonAnimation::TrackEntry* SkeletonAnimation::SetAnimation(int track, std::s
         TrackEntry* playing = t.current.get();
         if (playing && t.queue.empty() && playing->time == 0 && playing->loop == loop && playing->delay == 0 &&
             playing->timeScale == 1 && playing->clip == clip && !playing->Complete.HasHandlers()) {
-            if (t.clipsAt == clipsRevision_) {
+            // If the clips changed since, it is kept only while its clip is still there as it was made.
+            const AnimationClip* c = t.clipsAt == clipsRevision_ ? nullptr : FindClip(clip);
+            if (t.clipsAt == clipsRevision_ || (c && c->length == playing->duration)) {
                 if (RecordingAnimationCalls()) history_.push_back({track, playing->clip, loop, playing->duration});
-                UpdatePose();  // its clip's keys or its time may have been edited through the handles
-                return playing;
-            }
-            // The clips changed since: keep it only if its clip is still there as it was made.
-            const AnimationClip* c = FindClip(clip);
-            if (c && c->length == playing->duration) {
-                if (RecordingAnimationCalls()) history_.push_back({track, c->name, loop, c->length});
                 t.clipsAt = clipsRevision_;
-                UpdatePose();
+                UpdatePose();  // its clip's keys or its time may have been edited through the handles
                 return playing;
             }
         }

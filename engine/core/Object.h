@@ -14,6 +14,8 @@ namespace detail {
 struct HandleId {
     uint32_t index = 0;  // 0 is never a live slot
     uint32_t generation = 0;
+    // Both halves in one number, for keys and sorting.
+    uint64_t Packed() const { return (static_cast<uint64_t>(index) << 32) | generation; }
 };
 HandleId AcquireHandle(Object* object);
 void ReleaseHandle(HandleId id);

@@ -38,10 +38,7 @@ TweenManager* TweenManager::Current() {
 }
 
 namespace {
-uint64_t TargetKey(const Ref<Object>& target) {
-    const detail::HandleId id = target.Id();
-    return (static_cast<uint64_t>(id.index) << 32) | id.generation;
-}
+uint64_t TargetKey(const Ref<Object>& target) { return target.Id().Packed(); }
 }  // namespace
 
 void TweenManager::Add(std::shared_ptr<detail::TweenNode> node) {

@@ -52,8 +52,7 @@ float BubbleFallHelper::maxX() const { return PointOf(rightWall).x; }
 namespace {
 // Which object a pivot is, and whether it is still there: a new object may take a gone one's memory.
 uint64_t KeyOf(const engine::Ref<engine::GameObject>& pivot) {
-    const engine::detail::HandleId id = pivot.Id();
-    const uint64_t key = (static_cast<uint64_t>(id.index) << 32) | id.generation;
+    const uint64_t key = pivot.Id().Packed();
     return pivot.Get() ? key : ~key;
 }
 }  // namespace
