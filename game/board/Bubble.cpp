@@ -20,6 +20,7 @@
 #include "game/board/Level.h"
 #include "game/board/ObjectPool.h"
 #include "game/board/PooledObject.h"
+#include "game/board/PooledRef.h"
 #include "game/board/ScoreManager.h"
 #include "game/play/AnimationConstants.h"
 #include "game/play/GameScreen.h"
@@ -116,8 +117,8 @@ engine::PathOptions FlightPath(bool smooth) {
     return options;
 }
 
-std::vector<engine::Ref<Bubble>> Hits(const std::vector<Bubble*>& collidedBubbles) {
-    return std::vector<engine::Ref<Bubble>>(collidedBubbles.begin(), collidedBubbles.end());
+std::vector<PooledRef<Bubble>> Hits(const std::vector<Bubble*>& collidedBubbles) {
+    return std::vector<PooledRef<Bubble>>(collidedBubbles.begin(), collidedBubbles.end());
 }
 
 }  // namespace
@@ -157,8 +158,14 @@ void Bubble::Shoot(const std::vector<engine::Vec3>& path, const std::vector<Bubb
         engine::Sequence sequence = engine::Sequence::Create();
         sequence.SetLink(self);
         sequence.AppendInterval(0.4f);
-        sequence.AppendCallback([logicRef, targets] {
+        sequence.AppendCallback([hammer = PooledRef<Bubble>(this), logicRef, targets] {
             const auto list = targets;
+            if (!hammer) {
+                // The booster went back to its pool before its blow fell: its targets are free again.
+                for (const auto& t : list)
+                    if (Bubble* b = t.Get()) b->IsBeingDestroyed = false;
+                return;
+            }
             const engine::Ref<GameLogic> resolver = logicRef;
             std::vector<Bubble*> live;
             for (const auto& t : list)
@@ -191,12 +198,12 @@ void Bubble::Shoot(const std::vector<engine::Vec3>& path, const std::vector<Bubb
     sequence.SetLink(self);
     sequence.Append(engine::Tween::Path(self, outbound, d1, FlightPath(true)));
     if (hook) hook->PathVector(outbound);
-    const engine::Ref<IGBHook> hookRef(hook);
-    const engine::Ref<Bubble> hookedRef(hooked);
+    const PooledRef<IGBHook> hookRef(hook);
+    const PooledRef<Bubble> hookedRef(hooked);
     sequence.AppendCallback([hookRef, logicRef, hookedRef] {
-        const engine::Ref<IGBHook> h = hookRef;
+        const PooledRef<IGBHook> h = hookRef;
         const engine::Ref<GameLogic> resolver = logicRef;
-        const engine::Ref<Bubble> t = hookedRef;
+        const PooledRef<Bubble> t = hookedRef;
         if (IGBHook* component = h.Get()) component->StartRoutine(component->runAnim());
         if (GameLogic* l = resolver.Get()) l->handleBubbleHooked(t.Get());
     });

@@ -29,6 +29,7 @@
 #include "game/board/LevelUtils.h"
 #include "game/board/ObjectPool.h"
 #include "game/board/PooledObject.h"
+#include "game/board/PooledRef.h"
 #include "game/board/ScoreManager.h"
 #include "game/board/SpecialBubble.h"
 #include "game/frame/EventManager.h"
@@ -66,15 +67,15 @@ constexpr int64_t kMostReservedFallers = 4096;  // a board of 11 columns and abo
 
 bool IsLive(const Bubble* bubble) { return bubble && bubble->GetGameObject()->ActiveInHierarchy(); }
 
-std::vector<engine::Ref<Bubble>> ToRefs(const std::vector<Bubble*>& list) {
-    std::vector<engine::Ref<Bubble>> out;
+std::vector<PooledRef<Bubble>> ToRefs(const std::vector<Bubble*>& list) {
+    std::vector<PooledRef<Bubble>> out;
     out.reserve(list.size());
     for (Bubble* b : list) out.emplace_back(b);
     return out;
 }
 
-// The bubbles of the list that still exist; a pooled one that went away is left out.
-std::vector<Bubble*> Live(const std::vector<engine::Ref<Bubble>>& list) {
+// The bubbles of the list still on the board; one that went back to its pool is left out.
+std::vector<Bubble*> Live(const std::vector<PooledRef<Bubble>>& list) {
     std::vector<Bubble*> out;
     out.reserve(list.size());
     for (const auto& ref : list)
@@ -262,7 +263,7 @@ Bubble* GameLogic::LiveTouchedBubble() const {
     return touched;
 }
 
-engine::Routine GameLogic::RunPostShootingLogic(engine::Ref<Bubble> shotRef) {
+engine::Routine GameLogic::RunPostShootingLogic(PooledRef<Bubble> shotRef) {
     countCluster = 0;
     Bubble* shot = shotRef.Get();
     if (!shot || !level) co_return;
@@ -394,7 +395,7 @@ void GameLogic::checkAndDestroyTilesDelayed(const std::vector<Bubble*>& tiles, b
     StartRoutine(DelayedValidated(ToRefs(getValidExplosionBubbles(tiles)), fall, initialDelay, delay, simulateRing));
 }
 
-engine::Routine GameLogic::DelayedValidated(std::vector<engine::Ref<Bubble>> validated, bool fall,
+engine::Routine GameLogic::DelayedValidated(std::vector<PooledRef<Bubble>> validated, bool fall,
                                             float initialDelay, float delay, bool simulateRing) {
     co_await engine::Seconds(initialDelay);
     destroyTiles(Live(validated), fall, delay, simulateRing);
@@ -407,7 +408,7 @@ void GameLogic::destroyTilesDelayed(const std::vector<Bubble*>& tiles, float del
     StartRoutine(DestroyDelayed(ToRefs(validated), delay, fall, completeMatches));
 }
 
-engine::Routine GameLogic::DestroyDelayed(std::vector<engine::Ref<Bubble>> validated, float delay, bool fall,
+engine::Routine GameLogic::DestroyDelayed(std::vector<PooledRef<Bubble>> validated, float delay, bool fall,
                                           bool completeMatches) {
     co_await engine::Seconds(delay);
     countCluster -= 1;
@@ -427,9 +428,10 @@ void GameLogic::RingExplodeBubbles(const std::vector<Bubble*>& bubbles, float de
     for (size_t i = 0; i < bubbles.size(); ++i) {
         Bubble* bubble = bubbles[i];
         engine::GameObject* object = bubble->GetGameObject();
-        const engine::Ref<Bubble> ref(bubble);
+        const PooledRef<Bubble> ref(bubble);
         const engine::Ref<GameLogic> self(this);
-        // Linked to the bubble: a bubble that went back to its pool takes its sequence with it.
+        // A bubble that went back to its pool meanwhile is left alone on its next use; the last
+        // one's floating pass still runs, as the explosion's count needs it.
         engine::Sequence sequence = engine::Sequence::Create();
         sequence.SetLink(object);
         if (delay > 0) sequence.AppendInterval(static_cast<float>(i) * delay);
@@ -446,7 +448,7 @@ void GameLogic::RingExplodeBubbles(const std::vector<Bubble*>& bubbles, float de
         const bool isLast = i == last;
         sequence.AppendCallback([ref, self, isLast] {
             // Copies first: removing the bubble kills this very sequence.
-            const engine::Ref<Bubble> target = ref;
+            const PooledRef<Bubble> target = ref;
             const engine::Ref<GameLogic> logic = self;
             GameLogic* resolver = logic.Get();
             if (!resolver) return;
@@ -551,7 +553,7 @@ void GameLogic::destroyBubbleFallingDelayed(Bubble* bubble, float delay) {
     StartRoutine(FallingDelayed(bubble, delay));
 }
 
-engine::Routine GameLogic::FallingDelayed(engine::Ref<Bubble> bubble, float delay) {
+engine::Routine GameLogic::FallingDelayed(PooledRef<Bubble> bubble, float delay) {
     co_await engine::Seconds(delay);
     if (Bubble* b = bubble.Get(); IsLive(b))
         DestroyBubbleFalling(b, bubbleFallCount < kFallersWithLabel,
@@ -604,13 +606,14 @@ void GameLogic::RemoveCover(engine::GameObject* bubbleObject) {
     if (!cover) return;
     if (auto* animator = cover->GetComponent<engine::Animator>(); animator && cover->ActiveInHierarchy())
         animator->SetTrigger("Explode");
-    const engine::Ref<engine::GameObject> coverRef(cover);
+    const PooledRef<engine::GameObject> coverRef(cover);
     const engine::Ref<FxPool> pools = fxPool;
     engine::Sequence sequence = engine::Sequence::Create();
     sequence.SetLink(cover);
     sequence.AppendInterval(kCoverBreakSeconds);
     sequence.AppendCallback([coverRef, pools, kind, position] {
-        const engine::Ref<engine::GameObject> target = coverRef;
+        const PooledRef<engine::GameObject> target = coverRef;
+        if (!target) return;  // the cover went back with its bubble and may sit on another now
         const engine::Ref<FxPool> fx = pools;
         if (FxPool* p = fx.Get())
             if (ObjectPool* pool = p->GetCoverParticlePool(kind))
@@ -622,7 +625,7 @@ void GameLogic::RemoveCover(engine::GameObject* bubbleObject) {
 void GameLogic::RemoveFloatingBubbles() { StartRoutine(FloatingPass()); }
 
 engine::Routine GameLogic::FloatingPass() {
-    std::vector<engine::Ref<Bubble>> dropping;
+    std::vector<PooledRef<Bubble>> dropping;
     if (level) {
         for (const auto& island : LevelUtils::FindFloatingIslands(*level)) {
             const bool webbed =
@@ -829,7 +832,7 @@ engine::Routine GameLogic::ParticleFlight(engine::Vec3 position, float rotation,
         co_return;
     }
     // The particles follow the orb wherever it moves meanwhile.
-    const engine::Ref<engine::GameObject> effectRef(effect);
+    const PooledRef<engine::GameObject> effectRef(effect);
     const engine::Ref<GameLogic> self(this);
     flight->Target = orb;
     flight->callback = [effectRef, self] {

@@ -13,6 +13,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "game/board/PooledRef.h"
 #include "game/board/ScreenLayoutInfo.h"
 
 namespace Vorrendal {
@@ -155,15 +156,15 @@ protected:
     void LateUpdate() override;
 
 private:
-    engine::Routine RunPostShootingLogic(engine::Ref<Bubble> shot);
+    engine::Routine RunPostShootingLogic(PooledRef<Bubble> shot);
     engine::Routine FloatingPass();
     engine::Routine doBirdStuff();
     engine::Routine TurnDelay();
-    engine::Routine DelayedValidated(std::vector<engine::Ref<Bubble>> validated, bool fall, float initialDelay,
+    engine::Routine DelayedValidated(std::vector<PooledRef<Bubble>> validated, bool fall, float initialDelay,
                                      float delay, bool simulateRing);
-    engine::Routine DestroyDelayed(std::vector<engine::Ref<Bubble>> validated, float delay, bool fall,
+    engine::Routine DestroyDelayed(std::vector<PooledRef<Bubble>> validated, float delay, bool fall,
                                    bool completeMatches);
-    engine::Routine FallingDelayed(engine::Ref<Bubble> bubble, float delay);
+    engine::Routine FallingDelayed(PooledRef<Bubble> bubble, float delay);
     engine::Routine ParticleFlight(engine::Vec3 position, float rotation, float delay);
     void OnParticleArrived(engine::GameObject* fx);
     // The shot bubble of a special colour bomb or a booster: only while it still holds its cell.

@@ -51,14 +51,15 @@ void ObjectPool::ReturnObject(engine::GameObject* obj) {
 }
 
 void ObjectPool::TakeBack(engine::GameObject* obj, PooledObject* pooled) {
+    const bool own = pooled && pooled->Pool.Get() == this;
+    // Someone else's object may already have been taken in.
+    const bool idle = own ? pooled->idle_ : std::find(instances.begin(), instances.end(), obj) != instances.end();
+    // This use is over before the object's own hooks hear of it.
+    if (!idle && pooled) ++pooled->use_;
     obj->SetParent(GetGameObject(), true);
     obj->SetActive(false);
-    if (pooled && pooled->Pool.Get() == this) {
-        if (pooled->idle_) return;
-        pooled->idle_ = true;
-    } else if (std::find(instances.begin(), instances.end(), obj) != instances.end()) {
-        return;  // someone else's object, already taken in
-    }
+    if (idle) return;
+    if (own) pooled->idle_ = true;
     instances.emplace_back(obj);
 }
 

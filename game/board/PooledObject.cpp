@@ -13,4 +13,9 @@ bool PooledObject::ReturnToPool(engine::GameObject* object) {
     return true;
 }
 
+uint32_t PooledObject::UseOf(const engine::GameObject* object) {
+    const PooledObject* pooled = object ? object->GetComponent<PooledObject>() : nullptr;
+    return pooled ? pooled->use_ : 0;
+}
+
 }  // namespace Vorrendal

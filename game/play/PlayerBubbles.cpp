@@ -24,6 +24,7 @@
 #include "game/board/ListShuffle.h"
 #include "game/board/ObjectPool.h"
 #include "game/board/PooledObject.h"
+#include "game/board/PooledRef.h"
 #include "game/board/ScoreManager.h"
 #include "game/board/SpecialBubble.h"
 #include "game/data/PPConstants.h"
@@ -318,7 +319,11 @@ engine::Sequence PlayerBubbles::Move(Bubble* bubble, engine::Vec3 from, engine::
     } else {
         seq.AppendInterval(seconds);
     }
-    if (then) seq.AppendCallback(std::move(then));
+    // The slots are not rearranged round a bubble that went back to its pool meanwhile.
+    if (then)
+        seq.AppendCallback([moved = PooledRef<Bubble>(bubble), hadBubble = bubble != nullptr, then = std::move(then)] {
+            if (moved || !hadBubble) then();
+        });
     seq.AppendCallback([self] {
         if (PlayerBubbles* q = self.Get()) q->swappingBubbles = false;
     });
@@ -537,7 +542,7 @@ void PlayerBubbles::SpawnNextBubbles() {
 
 void PlayerBubbles::CreateNextBubbleAtSecondaryPosition(bool atSecondaryPosition) {
     engine::GameObject* object = CreateRandomBubbleFromGrid();
-    const engine::Ref<Bubble> fresh = object ? object->GetComponent<Bubble>() : nullptr;
+    const PooledRef<Bubble> fresh = object ? object->GetComponent<Bubble>() : nullptr;
     if (object) {
         object->SetPosition(PivotPoint(atSecondaryPosition ? secondaryBubblePivot : tertiaryBubblePivot));
         object->SetLocalScale({0, 0, 0});
@@ -552,17 +557,18 @@ void PlayerBubbles::CreateNextBubbleAtSecondaryPosition(bool atSecondaryPosition
         seq.Append(engine::Tween::Scale(object, scale, AnimationConstants::spawnNextBubbleDuration));
     else
         seq.AppendInterval(AnimationConstants::spawnNextBubbleDuration);
-    seq.AppendCallback([self, fresh, oldTertiary, atSecondaryPosition] {
+    seq.AppendCallback([self, fresh, spawned = static_cast<bool>(fresh), oldTertiary, atSecondaryPosition] {
         PlayerBubbles* q = self.Get();
-        if (!q) return;
+        // A new bubble that went back to its pool meanwhile belongs to no slot of this queue.
+        if (!q || (spawned && !fresh)) return;
         if (q->isPlayingEndGameSequence)
             if (Bubble* b = fresh.Get()) b->GetGameObject()->SetLocalScale({0, 0, 0});
         q->spawningNextBubbles = false;
         if (atSecondaryPosition) {
-            q->secondaryBubble = fresh;
+            q->secondaryBubble = fresh.Get();
         } else {
             if (oldTertiary) q->secondaryBubble = oldTertiary;
-            q->tertiaryBubble = fresh;
+            q->tertiaryBubble = fresh.Get();
         }
         q->updateShooterBubbles();
     });
@@ -700,8 +706,9 @@ engine::Routine PlayerBubbles::CompleteHookShot() {
     if (Bubble* hooked = hookedBubble.Get())
         if (auto* pooled = hooked->GetGameObject()->GetComponent<PooledObject>(); pooled && pooled->Pool)
             pooled->Pool->resetParent(hooked->GetGameObject());
+    const PooledRef<Bubble> pulled = hookedBubble.Get();
     co_await engine::Seconds(AnimationConstants::hookDuration * 2);
-    Bubble* hooked = hookedBubble.Get();
+    Bubble* hooked = hookedBubble.Get() == pulled.Get() ? pulled.Get() : nullptr;
     const auto* blocker = BubbleAs<BlockerBubble>(hooked);
     const bool refused = BubbleAs<CollectableBubble>(hooked) ||
                          (blocker && blocker->Type == BlockerBubbleType::IronBubble);

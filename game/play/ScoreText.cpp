@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/board/PooledObject.h"
+#include "game/board/PooledRef.h"
 
 namespace Vorrendal {
 
@@ -46,7 +47,7 @@ void ScoreText::Initialize(int score, bool fall, float delay) {
     if (!text || !label || label == object) {
         // A label without its text still goes back in its time.
         engine::Sequence::Create().AppendInterval(delay + (fall ? kFallShowSeconds : kShowSeconds)).SetLink(object)
-            .AppendCallback([ref = engine::Ref<engine::GameObject>(object)] {
+            .AppendCallback([ref = PooledRef<engine::GameObject>(object)] {
                 if (engine::GameObject* o = ref.Get()) PooledObject::ReturnToPool(o);
             });
         return;
@@ -72,7 +73,7 @@ void ScoreText::Initialize(int score, bool fall, float delay) {
     }
     seq.Append(Fade(text, 0, fadeDuration));
     seq.Join(engine::Tween::Scale(label, 0.0f, fadeDuration));
-    seq.AppendCallback([ref = engine::Ref<engine::GameObject>(object)] {
+    seq.AppendCallback([ref = PooledRef<engine::GameObject>(object)] {
         if (engine::GameObject* o = ref.Get()) PooledObject::ReturnToPool(o);
     });
 }

@@ -1,5 +1,6 @@
-// Object pools: hand-out order, returns, growth, Reset's reach, self-returning effects, the
-// activation order pooled components rely on, and the scene's pool groups.
+// Object pools: hand-out order, returns, the handles of one use, growth, Reset's reach,
+// self-returning effects, the activation order pooled components rely on, and the scene's pool
+// groups.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "game/board/ObjectPool.h"
 #include "game/board/PoolBuilder.h"
 #include "game/board/PooledObject.h"
+#include "game/board/PooledRef.h"
 #include "tests/game/board/BubblesFixture.h"
 #include "tests/support/TestRig.h"
 
@@ -92,6 +94,40 @@ TEST_F(PoolTest, ASecondReturnLeavesTheObjectOnceOnTheStack) {
     EXPECT_FALSE(a->ActiveSelf());
     EXPECT_EQ(pool->GetObject(), a);
     EXPECT_NE(pool->GetObject(), a);  // handed out once: the next one is new
+}
+
+// A step waiting on one use of an object must not reach the object's next use.
+TEST_F(PoolTest, AHandleForOneUseReadsEmptyOnceTheObjectWentBack) {
+    ObjectPool* pool = MakePool("Tests/Pool/Probe", 1);
+    GameObject* a = pool->GetObject();
+    const Vorrendal::PooledRef<GameObject> first(a);
+    const Vorrendal::PooledRef<Probe> firstProbe(a->GetComponent<Probe>());
+    EXPECT_EQ(first.Get(), a);
+    EXPECT_EQ(firstProbe.Get(), a->GetComponent<Probe>());
+
+    pool->ReturnObject(a);
+    pool->ReturnObject(a);  // a second return ends nothing more
+    EXPECT_EQ(first.Get(), nullptr);
+    ASSERT_EQ(pool->GetObject(), a);
+    EXPECT_EQ(first.Get(), nullptr) << "the next use is not the one it was taken for";
+    EXPECT_EQ(firstProbe.Get(), nullptr);
+    const Vorrendal::PooledRef<GameObject> second(a);
+    EXPECT_EQ(second.Get(), a);
+
+    // Another pool taking the object in ends its use as well.
+    ObjectPool* other = MakePool("Tests/Pool/Probe", 0);
+    other->ReturnObject(a);
+    EXPECT_EQ(second.Get(), nullptr);
+
+    // An object that never came from a pool reads as a plain handle does.
+    GameObject* plain = rig.World().CreateObject("plain");
+    const Vorrendal::PooledRef<GameObject> plainRef(plain);
+    plain->SetActive(false);
+    EXPECT_EQ(plainRef.Get(), plain);
+    rig.World().Destroy(plain);
+    rig.Step();
+    EXPECT_EQ(plainRef.Get(), nullptr);
+    EXPECT_EQ(Vorrendal::PooledRef<GameObject>().Get(), nullptr);
 }
 
 TEST_F(PoolTest, APoolOfInitialSizeZeroMakesItsFirstInstanceOnDemand) {

@@ -33,17 +33,6 @@ struct Departures {
 
 class TurnBranch : public TurnFixture {
 protected:
-    IGBBubble* Booster(IGBBubbleType type) {
-        ObjectPool* pool = board.bubblePool->GetPurchasableBoosterBubblePool(type);
-        EXPECT_NE(pool, nullptr);
-        engine::GameObject* object = pool->GetObject();
-        auto* booster = object->GetComponent<IGBBubble>();
-        booster->gameLogic = logic;
-        booster->scriptedTargets.clear();
-        object->SetPosition(Launcher());
-        return booster;
-    }
-
     // Steps frame by frame until quiet, noting when each watched bubble left.
     void Watch(Departures& d, int cap = 600) {
         for (int i = 0; i < cap && !testing_support::IsQuiet(rig, *logic); ++i) {

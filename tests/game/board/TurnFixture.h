@@ -23,6 +23,7 @@
 #include "game/board/Level.h"
 #include "game/board/LevelInfo.h"
 #include "game/board/LevelUtils.h"
+#include "game/board/ObjectPool.h"
 #include "game/board/ScoreManager.h"
 #include "game/frame/EventManager.h"
 #include "game/frame/EventRecords.h"
@@ -32,6 +33,7 @@
 #include "game/play/GameScreen.h"
 #include "game/play/GameScroll.h"
 #include "game/play/GameUi.h"
+#include "game/play/IGBBubble.h"
 #include "game/play/LevelGoal.h"
 #include "game/play/PlayerBubbles.h"
 #include "tests/support/BoardPicture.h"
@@ -154,6 +156,18 @@ protected:
         launcher->currentBubble = shot;
         screen->IsInputLocked = false;
         launcher->ShootBubble(d.XY(), shot->GetGameObject()->Position().XY(), path, collided, collided.empty());
+    }
+
+    // An in-game booster bubble at the launcher, bound to the turn resolver, with no scripted targets.
+    Vorrendal::IGBBubble* Booster(Vorrendal::IGBBubbleType type) {
+        Vorrendal::ObjectPool* pool = board.bubblePool->GetPurchasableBoosterBubblePool(type);
+        EXPECT_NE(pool, nullptr);
+        engine::GameObject* object = pool->GetObject();
+        auto* booster = object->GetComponent<Vorrendal::IGBBubble>();
+        booster->gameLogic = logic;
+        booster->scriptedTargets.clear();
+        object->SetPosition(Launcher());
+        return booster;
     }
 
     // The frame the flight ends in, for a shot fired now.
