@@ -77,7 +77,7 @@ bool RegisterEffects() {
     RegisterEffectFamily("ColorParticle", kAllColorBubbleTypes);
     RegisterEffectFamily("BlockerParticle", kAllBlockerBubbleTypes);
     RegisterEffectFamily("SpecialParticle", kAllSpecialBubbleTypes);
-    RegisterEffectFamily("CollectableParticle", kAllCollectableBubbleTypes);
+    // A collected recipe's effect flies to the goals and goes back by itself (CollectableAnimation).
     RegisterEffectFamily("CoverParticle", kAllCoverTypes);
     // The single effects; the win effect plays longer than a pop.
     const std::pair<const char*, float> singles[] = {

@@ -1,6 +1,7 @@
 // The chef beside the launcher: aiming, shooting, the turn reactions (good, bad, the orb's plain
 // return to idle), the end clips that no late reaction replaces, in a world of its own and in the
-// level scene; and the firework, which stays still on its first enabling and plays on later ones.
+// level scene; the collected recipe's flight; and the firework, which stays still on its first
+// enabling and plays on later ones.
 
 #include <gtest/gtest.h>
 
@@ -8,8 +9,16 @@
 #include <vector>
 
 #include "engine/anim/SkeletonAnimation.h"
+#include "engine/core/Templates.h"
 #include "engine/core/World.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/board/BubblePool.h"
+#include "game/board/CollectableBubble.h"
+#include "game/board/FxPool.h"
 #include "game/board/GameState.h"
+#include "game/board/ObjectPool.h"
+#include "game/play/AnimationConstants.h"
+#include "game/play/CollectableAnimation.h"
 #include "game/frame/RecordLimit.h"
 #include "game/play/Chef.h"
 #include "game/play/FireworkTrail.h"
@@ -193,6 +202,100 @@ R R R R R R R R R R R
     }
     EXPECT_EQ(chef->played.size(), reactions);
     EXPECT_TRUE(chef->played.empty()) << "the winning turn's own reaction came after the win clip";
+}
+
+// ---------------------------------------------------------------------------------------------
+// The collected recipe
+
+class RecipeEffect : public ::testing::Test {
+protected:
+    RecipeEffect() {
+        pool = rig.World().CreateObject("RecipePool")->AddComponent<ObjectPool>();
+        pool->Prefab = engine::Templates::Load("Board/Fx/CollectableParticle/Recipe");
+    }
+    int Collects() const { return sounds.Count(engine::AudioEvent::Kind::Play, "CollectRecipe"); }
+
+    testing_support::TestRig rig;
+    testing_support::RecordedSounds sounds{rig.World()};
+    ObjectPool* pool = nullptr;
+};
+
+TEST_F(RecipeEffect, TheFirstUseShowsNothingAndEveryLaterOneFliesSoundsAndGoesBack) {
+    // A pool that grows hands the new effect out in its first activation: nothing shows or flies.
+    engine::GameObject* effect = pool->GetObject();
+    ASSERT_NE(effect, nullptr);
+    auto* anim = effect->GetComponent<CollectableAnimation>();
+    ASSERT_NE(anim, nullptr);
+    engine::GameObject* sprite = anim->animSprite.Get();
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->GetComponent<engine::SpriteRenderer>()->Sprite(), "collectable/RecipeFlying");
+    const engine::Vec3 at{-1, -3, 0};
+    effect->SetPosition(at);
+    rig.StepSeconds(1.5);
+    EXPECT_FALSE(sprite->ActiveSelf());
+    EXPECT_EQ(effect->Position(), at);
+    EXPECT_EQ(Collects(), 0);
+    EXPECT_TRUE(effect->ActiveSelf()) << "it does not put itself back";
+
+    const engine::Vec3 end = AnimationConstants::recipeCollectableEnd;
+    for (int use = 2; use <= 3; ++use) {
+        SCOPED_TRACE(use);
+        pool->ReturnObject(effect);
+        sprite->SetLocalPosition({0.4f, 0.2f, 0});
+        ASSERT_EQ(pool->GetObject(), effect);
+        EXPECT_EQ(sprite->LocalPosition(), (engine::Vec3{0, 0, 0}));
+        EXPECT_FALSE(sprite->ActiveSelf());
+        effect->SetPosition(at);
+        rig.Step(18);  // 0.3 s: shown and grown
+        EXPECT_TRUE(sprite->ActiveSelf());
+        EXPECT_NEAR(effect->LocalScale().x, 1.5f, 1e-3f);
+        EXPECT_NEAR(engine::Distance(effect->Position(), at), 0, 1e-3f) << "it grows where it was put";
+        rig.Step(41);  // to one frame before the end of the flight
+        EXPECT_EQ(Collects(), use - 2);
+        EXPECT_TRUE(effect->ActiveSelf());
+        rig.Step();
+        EXPECT_EQ(Collects(), use - 1);
+        EXPECT_FLOAT_EQ(sounds.Events(engine::AudioEvent::Kind::Play).back().volume, 1.0f);
+        EXPECT_FALSE(effect->ActiveSelf());
+        EXPECT_EQ(pool->IdleCount(), 1);
+        EXPECT_NEAR(engine::Distance(effect->Position(), end), 0, 1e-3f);
+        EXPECT_NEAR(effect->LocalScale().x, 0.5f, 1e-3f);
+    }
+}
+
+TEST_F(RecipeEffect, AFlightCutShortByItsReturnDoesNotReachItsNextUse) {
+    engine::GameObject* effect = pool->GetObject();
+    pool->ReturnObject(effect);  // as the pre-warm does
+    ASSERT_EQ(pool->GetObject(), effect);
+    rig.StepSeconds(0.5);
+    pool->ReturnObject(effect);  // the level restarted under it
+    ASSERT_EQ(pool->GetObject(), effect);
+    rig.StepSeconds(0.6);  // past the end of the first flight
+    EXPECT_EQ(Collects(), 0);
+    EXPECT_TRUE(effect->ActiveSelf());
+    rig.StepSeconds(0.5);
+    EXPECT_EQ(Collects(), 1);
+    EXPECT_FALSE(effect->ActiveSelf());
+}
+
+// The level screen pre-warms its pools, so the first recipe a level collects already flies.
+TEST_F(ChefInTheLevel, ARecipeCollectedInTheLevelFliesToTheGoalsAndSounds) {
+    testing_support::RecordedSounds sounds{rig.World()};
+    OpenAndPlay({Level(ColorBubbleType::Red)});
+    ObjectPool* recipes = screen->BubblePool->GetCollectableBubblePool(CollectableBubbleType::Recipe);
+    ObjectPool* effects = screen->FxPool->GetCollectableBubbleParticlePool(CollectableBubbleType::Recipe);
+    ASSERT_NE(recipes, nullptr);
+    ASSERT_NE(effects, nullptr);
+    const int idle = effects->IdleCount();
+    ASSERT_GT(idle, 0);
+    auto* recipe = recipes->GetObject()->GetComponent<CollectableBubble>();
+    recipe->gameLogic = logic;
+    recipe->GetGameObject()->SetPosition({0.5f, 1, 0});
+    logic->DestroyBubble(recipe);
+    EXPECT_EQ(effects->IdleCount(), idle - 1);
+    rig.StepSeconds(1.0);
+    EXPECT_EQ(sounds.Count(engine::AudioEvent::Kind::Play, "CollectRecipe"), 1);
+    EXPECT_EQ(effects->IdleCount(), idle);
 }
 
 // ---------------------------------------------------------------------------------------------
