@@ -299,8 +299,9 @@ void SqlitePrefsStore::Write(Step& step, std::string_view verb, std::optional<st
 
 void SqlitePrefsStore::BeginBatch() {
     batchErrorLogged_ = false;
-    // Immediate: the write lock is taken now, not at the first write halfway through.
-    if (const int rc = Query(db_, "BEGIN IMMEDIATE"); rc != SQLITE_OK) {
+    // Deferred: the write lock is taken at the first write, so a batch of reads alone (one
+    // snapshot for many of them) never holds another writer up.
+    if (const int rc = Query(db_, "BEGIN"); rc != SQLITE_OK) {
         FailBatch();
         batchErrorLogged_ = true;
         kLog.Error("could not start a batch in " + path_.string() + ": " + sqlite3_errmsg(db_) +

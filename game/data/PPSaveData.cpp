@@ -40,6 +40,8 @@ int Tripled(int coins) { return engine::SaturatingCast<int>(static_cast<int64_t>
 }  // namespace
 
 Json PPSaveData::getSavedData() {
+    // A thousand reads and more: one transaction for all of them instead of one each.
+    engine::PrefsStore::Batch reads;
     Json save = Json::object();
     save["goldCoins"] = PPEconomyData::getGemsAmount();
     save["adCoins"] = PPEconomyData::getAdCoinsAmount();

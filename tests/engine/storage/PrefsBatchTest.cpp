@@ -154,19 +154,30 @@ TEST_F(SqliteBatch, AFailedWriteRollsTheWholeBatchBackAndDropsItsActions) {
     EXPECT_EQ(store_->GetInt("Gems", -1), 41);
 }
 
-TEST_F(SqliteBatch, ABatchThatCannotStartDropsItsWritesAndActions) {
+TEST_F(SqliteBatch, ABatchThatCannotTakeTheWriteLockDropsItsWritesAndActions) {
     RawConnection other(Path());
     other.Exec("BEGIN IMMEDIATE");
     bool ran = false;
     {
         PrefsStore::Batch batch(*store_);
         batch.AfterCommit([&] { ran = true; });
+        EXPECT_EQ(store_->GetInt("Gems", -1), 5) << "reads go on";
         store_->SetInt("Gems", 40);
+        store_->SetInt("Lives", 3);
     }
     other.Exec("ROLLBACK");
     EXPECT_FALSE(ran);
     EXPECT_EQ(Rows(), kBefore);
-    EXPECT_EQ(rig_.CountLogs(engine::LogLevel::Error, "its writes are dropped"), 1);
+    EXPECT_EQ(rig_.CountLogs(engine::LogLevel::Error, "the batch is rolled back"), 1);
+    EXPECT_EQ(rig_.CountLogs(engine::LogLevel::Error), 1);
+}
+
+// Many reads in one batch share one snapshot and hold no lock that would stop another writer.
+TEST_F(SqliteBatch, ABatchOfReadsAloneLetsAnotherConnectionWrite) {
+    PrefsStore::Batch batch(*store_);
+    EXPECT_EQ(store_->GetInt("Gems", -1), 5);
+    RawConnection(Path()).Exec(R"(UPDATE prefs SET "int" = 6 WHERE "key" = 'Gems')");
+    EXPECT_EQ(store_->GetInt("Gems", -1), 5) << "one snapshot";
 }
 
 TEST_F(SqliteBatch, AnExceptionLeavingABatchRollsItBack) {
