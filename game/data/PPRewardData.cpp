@@ -32,9 +32,6 @@ engine::Notice<const std::string&> PPRewardData::RecipeUnlocked;
 namespace {
 
 constexpr std::array<ChestTier, 3> kTiers = {ChestTier::WoodenChest, ChestTier::SilverChest, ChestTier::GoldenChest};
-// No chapter lies past the chapter arithmetic's last; a damaged count must not stall the frame.
-constexpr int kLastChapter = 200;
-
 std::string ChestKeyText(int chapter, ChestTier tier) {
     return std::to_string(chapter) + ":" + std::to_string(static_cast<int32_t>(tier));
 }
@@ -82,8 +79,9 @@ bool PPRewardData::GetChestTierOpened(int chapterNumber, ChestTier tier) {
 }
 
 int PPRewardData::SavedChapterCount() {
+    // No chest lies past the last chapter; a damaged count must not stall the frame.
     const int reached = ChapterManager().getChapterNumberForLevel(PPLevelData::getNextLevel());
-    return std::clamp(std::max(PPChapterData::GetChapterCount(), reached), 0, kLastChapter);
+    return std::clamp(std::max(PPChapterData::GetChapterCount(), reached), 0, ChapterManager::kLastChapter);
 }
 
 std::vector<std::string> PPRewardData::GetUnlockedChapterRewards() {

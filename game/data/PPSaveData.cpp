@@ -26,8 +26,6 @@ using engine::Json;
 
 namespace {
 
-constexpr int kLastChapter = 200;
-
 Json Texts(const std::vector<std::string>& texts) {
     Json list = Json::array();
     for (const std::string& text : texts) list.push_back(text);
@@ -50,7 +48,7 @@ Json PPSaveData::getSavedData() {
     Json levels = Json::array();
     int completed = PPLevelData::getNextLevel() - 1;
     // A damaged next level must not build a save of millions of levels the server would refuse.
-    if (const int most = ChapterManager().getLastLevelForChapter(kLastChapter); completed > most) {
+    if (const int most = ChapterManager().getLastLevelForChapter(ChapterManager::kLastChapter); completed > most) {
         engine::Log::Warning("Stored next level " + std::to_string(completed + 1) + " is past the last level; the save holds " +
                              std::to_string(most));
         completed = most;

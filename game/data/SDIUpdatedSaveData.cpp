@@ -12,8 +12,6 @@ namespace {
 
 using engine::Json;
 
-constexpr int kLastChapter = 200;
-
 std::string Member(const std::string& path, std::string_view name) { return path + "." + std::string(name); }
 std::string Element(const std::string& path, size_t index) { return path + "[" + std::to_string(index) + "]"; }
 
@@ -92,7 +90,7 @@ void ReadLevels(CopyReader& r, const Json& data, const std::string& path, SDIUpd
     if (!levels) return;
     const std::string at = Member(path, "levels");
     if (!levels->is_array()) return r.Fault(at, "expected an array");
-    const size_t most = static_cast<size_t>(ChapterManager().getLastLevelForChapter(kLastChapter));
+    const size_t most = static_cast<size_t>(ChapterManager().getLastLevelForChapter(ChapterManager::kLastChapter));
     if (levels->size() > most)
         return r.Fault(at, std::to_string(levels->size()) + " records, the game has " + std::to_string(most) + " levels");
     copy.levels.reserve(levels->size());
