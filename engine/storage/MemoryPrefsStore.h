@@ -1,6 +1,7 @@
 #pragma once
 // The key-value store kept in memory only: the tests' store, and the program's for a run whose
-// file cannot be used.
+// file cannot be used. It cannot hold writes back: inside a batch they apply at once, and the
+// batch's actions run when it ends.
 
 #include <cstdint>
 #include <map>
@@ -27,12 +28,16 @@ public:
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
 
-private:
     using Value = std::variant<int32_t, float, std::string>;
+    using Values = std::map<std::string, Value, std::less<>>;
+    // Every key with its value, for a test to compare whole stores.
+    const Values& AllValues() const { return values_; }
+
+private:
     template <class T> const T* Find(std::string_view key) const;
     void Put(std::string_view key, Value value);
 
-    std::map<std::string, Value, std::less<>> values_;
+    Values values_;
 };
 
 }  // namespace engine

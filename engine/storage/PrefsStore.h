@@ -1,12 +1,15 @@
 #pragma once
 // The persistent key-value store of the player's settings and progress: int, float and text
 // values under text keys. A read of a missing key, or of a key holding another type, returns the
-// caller's default. A set of another type replaces the value. Writes are committed at once.
+// caller's default. A set of another type replaces the value. Outside a batch writes are
+// committed at once; inside one they are committed together when the outermost batch ends.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -28,11 +31,48 @@ public:
     virtual void DeleteKey(std::string_view key) = 0;
     virtual void DeleteAll() = 0;
 
+    // Writes that stand or fall together: one transaction for a store that has them. Reads inside
+    // see the batch's writes; a batch opened inside another joins it. When the outermost one ends
+    // its writes commit, or, after a failure (or an exception leaving it), are all rolled back with
+    // an error line. Main thread only; no store is installed while a batch is open.
+    class Batch {
+    public:
+        explicit Batch(PrefsStore& store = PrefsStore::Current());
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+        // Runs after the outermost batch commits; dropped when it rolls back.
+        void AfterCommit(std::function<void()> action);
+
+    private:
+        PrefsStore& store_;
+        int exceptions_;
+    };
+
+    bool InBatch() const { return batchDepth_ > 0; }
+
     // The store of this process (a memory store until one is installed). Main thread only.
     static PrefsStore& Current();
     // Replaces the store, destroying (and so closing) the one installed before; null installs an
     // empty memory store.
     static void Install(std::unique_ptr<PrefsStore> store);
+
+protected:
+    // The outermost batch opens and ends. A store that cannot hold writes back applies them at once
+    // and has nothing to do here. EndBatch returns whether the writes were committed.
+    virtual void BeginBatch() {}
+    virtual bool EndBatch(bool commit) { return commit; }
+    // A write inside the open batch failed: the batch can no longer commit whole.
+    void FailBatch() { batchFailed_ = true; }
+    bool BatchFailed() const { return batchFailed_; }
+
+private:
+    void Leave(bool failed);
+
+    int batchDepth_ = 0;
+    bool batchFailed_ = false;
+    std::vector<std::function<void()>> afterCommit_;
 };
 
 }  // namespace engine

@@ -279,12 +279,51 @@ bool SqlitePrefsStore::HasKey(std::string_view key) const {
 }
 
 void SqlitePrefsStore::Write(Step& step, std::string_view verb, std::optional<std::string_view> key) {
-    // Autocommit: the statement is its own transaction, so a failure leaves the old value.
+    // A failed batch is rolled back whole; a failed statement may already have ended its
+    // transaction, so nothing more may run, or it would commit on its own.
+    if (InBatch() && BatchFailed()) return;
+    // Outside a batch the statement is its own transaction, so a failure leaves the old value.
     if (step.Run() == SQLITE_DONE) return;
     std::string what(verb);
     if (key) what.append(" ").append(Printable(*key));
+    if (InBatch()) {
+        FailBatch();
+        batchErrorLogged_ = true;
+        kLog.Error("could not " + what + " in " + path_.string() + ": " + sqlite3_errmsg(db_) +
+                   "; the batch is rolled back");
+        return;
+    }
     kLog.Error("could not " + what + " in " + path_.string() + ": " + sqlite3_errmsg(db_) +
                "; the stored value is unchanged");
+}
+
+void SqlitePrefsStore::BeginBatch() {
+    batchErrorLogged_ = false;
+    // Deferred: the write lock is taken at the first write, so a batch of reads alone (one
+    // snapshot for many of them) never holds another writer up.
+    if (const int rc = Query(db_, "BEGIN"); rc != SQLITE_OK) {
+        FailBatch();
+        batchErrorLogged_ = true;
+        kLog.Error("could not start a batch in " + path_.string() + ": " + sqlite3_errmsg(db_) +
+                   "; its writes are dropped");
+    }
+}
+
+bool SqlitePrefsStore::EndBatch(bool commit) {
+    const bool open = sqlite3_get_autocommit(db_) == 0;
+    if (commit && open) {
+        if (Query(db_, "COMMIT") == SQLITE_OK) return true;
+        kLog.Error("could not commit a batch in " + path_.string() + ": " + sqlite3_errmsg(db_) +
+                   "; its writes are rolled back");
+        batchErrorLogged_ = true;
+    } else if (commit) {
+        // The transaction ended under us: what it held is gone.
+        kLog.Error("a batch in " + path_.string() + " lost its transaction; its writes are rolled back");
+        return false;
+    }
+    if (sqlite3_get_autocommit(db_) == 0) Query(db_, "ROLLBACK");
+    if (!batchErrorLogged_) kLog.Error("a batch in " + path_.string() + " was abandoned; its writes are rolled back");
+    return false;
 }
 
 void SqlitePrefsStore::SetInt(std::string_view key, int32_t value) {

@@ -1,7 +1,7 @@
 #pragma once
-// The key-value store in one SQLite file: one table, every write its own committed transaction
-// (WAL, synchronous NORMAL: a crash of the process loses nothing written), statements prepared
-// once. One connection, used on the main thread only.
+// The key-value store in one SQLite file: one table, every write outside a batch its own committed
+// transaction and every batch one transaction (WAL, synchronous NORMAL: a crash of the process
+// loses nothing committed), statements prepared once. One connection, used on the main thread only.
 
 #include <chrono>
 #include <cstdint>
@@ -47,7 +47,8 @@ public:
     std::string GetString(std::string_view key, std::string_view defaultValue) const override;
     using PrefsStore::GetString;
 
-    // A write that fails logs an error and leaves the stored value as it was.
+    // A write that fails logs an error and leaves the stored value as it was; inside a batch it
+    // fails the batch, whose later writes are then dropped.
     void SetInt(std::string_view key, int32_t value) override;
     void SetFloat(std::string_view key, float value) override;
     void SetString(std::string_view key, std::string_view value) override;
@@ -57,6 +58,10 @@ public:
     void DeleteAll() override;
 
     const std::filesystem::path& Path() const { return path_; }
+
+protected:
+    void BeginBatch() override;
+    bool EndBatch(bool commit) override;
 
 private:
     enum Statement { kGetInt, kGetFloat, kGetString, kHasKey, kSetInt, kSetFloat, kSetString, kDelete, kDeleteAll, kCount };
@@ -69,6 +74,7 @@ private:
     sqlite3* db_;
     std::filesystem::path path_;
     sqlite3_stmt* statements_[kCount] = {};
+    bool batchErrorLogged_ = false;
 };
 
 // The program's store at `path`. A file that is not a usable store is renamed aside (never

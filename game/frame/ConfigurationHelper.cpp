@@ -7,13 +7,14 @@ namespace Vorrendal {
 
 void ConfigurationHelper::creditAdReward() { currencySystem->addGems(gameConfiguration->AdRewardGemsAmount); }
 
+// Asked while the game quits too (the save built at quit), so a helper shut down is not looked up.
 int ConfigurationHelper::MaxLivesOrDefault() {
-    if (ConfigurationHelper* helper = Instance()) return helper->getMaxLives();
+    if (ConfigurationHelper* helper = IsShuttingDown() ? nullptr : Instance()) return helper->getMaxLives();
     return GameConfiguration::Shipped().MaxLives;
 }
 
 int ConfigurationHelper::InitialGemsOrDefault() {
-    if (ConfigurationHelper* helper = Instance()) return helper->getInitialGemsAmount();
+    if (ConfigurationHelper* helper = IsShuttingDown() ? nullptr : Instance()) return helper->getInitialGemsAmount();
     return GameConfiguration::Shipped().InitialGemsAmount;
 }
 

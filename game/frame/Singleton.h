@@ -69,6 +69,13 @@ public:
 
     static bool IsShuttingDown() { return m_ShuttingDown; }
 
+    // The builder of a service's template: one object, named after the type, holding the service.
+    static engine::GameObject* BuildServiceObject() {
+        engine::GameObject* root = engine::World::Current().CreateObject(engine::ShortTypeName<T>());
+        root->AddComponent<T>();
+        return root;
+    }
+
 protected:
     // A service with its own OnDestroyed calls this one, or its shut-down is never noticed.
     void OnDestroyed() override { ShutDown(); }

@@ -12,8 +12,6 @@ namespace Vorrendal {
 
 namespace {
 
-constexpr int32_t kLastSearchedChapter = 200;
-
 int32_t Clamp32(int64_t value) {
     return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
                                                     std::numeric_limits<int32_t>::max()));
@@ -35,11 +33,11 @@ int64_t LevelsThrough(int32_t chapter) {
 
 int32_t ChapterManager::getChapterNumberForLevel(int32_t levelNumber) const {
     int64_t sum = 0;
-    for (int32_t c = 1; c <= kLastSearchedChapter; ++c) {
+    for (int32_t c = 1; c <= kLastChapter; ++c) {
         sum += PPChapterData::GetChapterLevelsCount(c);
         if (sum >= levelNumber) return c;
     }
-    return kLastSearchedChapter + 1;
+    return kLastChapter + 1;
 }
 
 int32_t ChapterManager::getFirstLevelForChapter(int32_t chapterNumber) const {

@@ -9,6 +9,9 @@ namespace Vorrendal {
 
 class ChapterManager {
 public:
+    // The last chapter the arithmetic knows; no level lies past it.
+    static constexpr int32_t kLastChapter = 200;
+
     enum class EnChapterStatus : int32_t { locked = 0, active = 1, completed = 2, completedGolden = 3 };
 
     // Not the chapter content record: one chapter's range and stars.

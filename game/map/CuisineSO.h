@@ -16,6 +16,19 @@ struct CuisineSO {
 
     // Open once the last won level lies in UnlockAtChapter or later (chapter 1 before any win).
     bool Unlocked() const;
+    // Every recipe unlocked (so also a cuisine without recipes).
+    bool Completed() const;
+    // Some recipe of the cuisine of this name is not read yet.
+    bool NotRead() const;
+    // The collection reward's stored flag; setting it queues a server save, then raises its notice.
+    bool RewardClaimed() const;
+    void RewardClaimed(bool value) const;
+
+    template <class Self, class Visit> static void JsonFields(Self& self, Visit& visit) {
+        visit("name", self.name);
+        visit("UnlockAtChapter", self.UnlockAtChapter);
+        visit("recipes", self.recipes);
+    }
 };
 
 }  // namespace Vorrendal

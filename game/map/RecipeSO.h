@@ -1,6 +1,6 @@
 #pragma once
 // A recipe of the recipe book, made by the designers. Its name is its identity: the unlock flag
-// is stored under it and chest rewards carry it.
+// and the not-read mark are stored under it and chest rewards carry it.
 
 #include <cstdint>
 #include <string>
@@ -19,13 +19,28 @@ constexpr std::string_view ToString(Rarity v) {
     return "";
 }
 
+struct CuisineSO;
+
 struct RecipeSO {
     std::string name;
     bool notUnlockedByChance = false;  // never granted by a chest draw
     Rarity recipeRarity = Rarity::Common;
 
-    // The stored unlock flag of `name`.
+    // The first cuisine of the recipe manager's book that holds this very record; null when none.
+    const CuisineSO* cuisine() const;
+
+    // The stored unlock flag of `name`; setting it true marks the recipe not read, raises the
+    // unlock notices and queues a server save.
     bool Unlocked() const;
+    void Unlocked(bool value) const;
+    bool NotRead() const;
+    void NotRead(bool value) const;
+
+    template <class Self, class Visit> static void JsonFields(Self& self, Visit& visit) {
+        visit("name", self.name);
+        visit("notUnlockedByChance", self.notUnlockedByChance);
+        visit("recipeRarity", self.recipeRarity);
+    }
 };
 
 }  // namespace Vorrendal

@@ -4,6 +4,7 @@
 #include "game/frame/ManagersManager.h"
 #include "game/frame/Singleton.h"
 #include "game/map/ChapterAssetsManager.h"
+#include "game/net/ServerCommunicator.h"
 #include "tests/support/TestRig.h"
 
 namespace {
@@ -16,6 +17,8 @@ const bool kRegistered = [] {
         Vorrendal::ManagersManager::ForgetInitialization();
         // Chapters loaded (and changed, such as their drawn chests) in an earlier world are read again.
         Vorrendal::ChapterAssetsManager::UnloadAll();
+        // The saves an earlier world sent are not this run's.
+        Vorrendal::ServerCommunicator::ForgetRecordedSaves();
     });
     return true;
 }();

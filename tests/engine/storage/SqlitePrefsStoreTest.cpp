@@ -54,40 +54,6 @@ fs::path WithSuffix(const fs::path& path, const std::string& suffix) {
                                          << expected.size() << " expected";
 }
 
-// A plain connection, as a maintainer or a second copy of the program would have.
-class RawConnection {
-public:
-    explicit RawConnection(const fs::path& path) { EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK); }
-    ~RawConnection() { sqlite3_close(db_); }
-    RawConnection(const RawConnection&) = delete;
-    RawConnection& operator=(const RawConnection&) = delete;
-    void Exec(const char* sql) {
-        char* error = nullptr;
-        EXPECT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-        sqlite3_free(error);
-    }
-    // Every row, its columns joined by "|" (NULL as "NULL").
-    std::vector<std::string> Rows(const char* sql) {
-        std::vector<std::string> rows;
-        sqlite3_stmt* stmt = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr), SQLITE_OK) << sqlite3_errmsg(db_);
-        while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
-            std::string row;
-            for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-                if (i) row += '|';
-                row += text ? text : "NULL";
-            }
-            rows.push_back(row);
-        }
-        sqlite3_finalize(stmt);
-        return rows;
-    }
-
-private:
-    sqlite3* db_ = nullptr;
-};
-
 class SqliteStore : public ::testing::Test {
 protected:
     fs::path StorePath() const { return folder_ / "prefs.sqlite3"; }

@@ -1,5 +1,6 @@
 // The save front: every progress write asks for a server save, and the requests of one second
-// leave as one save, one second after the first of them, or at once when the game closes.
+// leave as one save, built when it leaves, one second after the first of them, or at once when the
+// game closes. What left is read from the server link's records.
 
 #include <gtest/gtest.h>
 
@@ -8,13 +9,27 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Templates.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/json/Json.h"
+#include "engine/platform/BinaryDateTime.h"
+#include "engine/platform/WallClock.h"
 #include "engine/storage/PrefsStore.h"
 #include "game/data/PPBoosterData.h"
 #include "game/data/PPEconomyData.h"
 #include "game/data/PPLevelData.h"
 #include "game/data/PPLivesData.h"
+#include "game/data/PPRewardData.h"
 #include "game/data/PlayerPrefsManager.h"
+#include "game/frame/BackgroundMusic.h"
+#include "game/frame/ConfigurationHelper.h"
+#include "game/frame/HomeScene.h"
+#include "game/frame/ManagersManager.h"
+#include "game/frame/SoundSystem.h"
+#include "game/map/RecipeManager.h"
+#include "game/net/ServerCommunicator.h"
+#include "tests/support/RecipeFixture.h"
 #include "tests/support/TestRig.h"
 
 using namespace Vorrendal;
@@ -29,6 +44,14 @@ struct TimedWrite {
     bool asksForSave;
 };
 
+const std::vector<ServerCommunicator::RecordedSave>& Sent() { return ServerCommunicator::recordedSaves(); }
+
+// The gem balance a printed save carries.
+std::string GemsIn(const std::string& save) {
+    const auto parsed = engine::ParseJson(save);
+    return parsed.Ok() ? engine::Dump((*parsed.value)["goldCoins"]) : "unparsed";
+}
+
 }  // namespace
 
 TEST(SaveWindow, WritesOfOneSecondLeaveAsOneSaveOneSecondAfterTheFirst) {
@@ -36,16 +59,16 @@ TEST(SaveWindow, WritesOfOneSecondLeaveAsOneSaveOneSecondAfterTheFirst) {
         const char* what;
         std::vector<TimedWrite> writes;
         std::vector<double> expectedSaveTimes;
-        std::vector<int> expectedRequests;
+        std::vector<std::string> expectedGems;  // the last write of each window
     };
     const std::vector<Case> cases = {
-        {"one write", {{0.0, true}}, {1.0}, {1}},
-        {"three writes within 0.4 s", {{0.0, true}, {0.2, true}, {0.4, true}}, {1.0}, {3}},
-        {"a later write does not push the window back", {{0.0, true}, {0.9, true}}, {1.0}, {2}},
+        {"one write", {{0.0, true}}, {1.0}, {"100"}},
+        {"three writes within 0.4 s", {{0.0, true}, {0.2, true}, {0.4, true}}, {1.0}, {"102"}},
+        {"a write at 0.9 s is in the save built at 1 s", {{0.0, true}, {0.9, true}}, {1.0}, {"101"}},
         {"a write 1.5 s after the first opens a second window", {{0.0, true}, {0.3, true}, {1.5, true}},
-         {1.0, 2.5}, {2, 1}},
+         {1.0, 2.5}, {"101", "102"}},
         {"the next-life moment alone sends nothing", {{0.0, false}, {0.5, false}}, {}, {}},
-        {"the next-life moment rides along with a save", {{0.0, true}, {0.5, false}}, {1.0}, {1}},
+        {"the next-life moment rides along with a save", {{0.0, true}, {0.5, false}}, {1.0}, {"100"}},
     };
     // One rig for all cases: the service lives once per process. Each case starts with no
     // window open and reads only the saves made during it.
@@ -56,7 +79,7 @@ TEST(SaveWindow, WritesOfOneSecondLeaveAsOneSaveOneSecondAfterTheFirst) {
         SCOPED_TRACE(c.what);
         rig.Step();
         ASSERT_FALSE(manager->isSavePending());
-        const size_t before = manager->recordedSaves().size();
+        const size_t before = Sent().size();
         const double start = engine::Time::GameTime();
         size_t next = 0;
         for (int frame = 0; frame < 4 * 60; ++frame) {
@@ -70,12 +93,12 @@ TEST(SaveWindow, WritesOfOneSecondLeaveAsOneSaveOneSecondAfterTheFirst) {
             }
             rig.Step();
         }
-        const std::vector<PlayerPrefsManager::RecordedSave> saves(manager->recordedSaves().begin() + before,
-                                                                   manager->recordedSaves().end());
+        const std::vector<ServerCommunicator::RecordedSave> saves(Sent().begin() + static_cast<std::ptrdiff_t>(before),
+                                                                  Sent().end());
         ASSERT_EQ(saves.size(), c.expectedSaveTimes.size());
         for (size_t i = 0; i < saves.size(); ++i) {
             EXPECT_NEAR(saves[i].gameTime - start, c.expectedSaveTimes[i], 1.5 * kFrame) << "save " << i;
-            EXPECT_EQ(saves[i].requests, c.expectedRequests[i]) << "save " << i;
+            EXPECT_EQ(GemsIn(saves[i].save), c.expectedGems[i]) << "save " << i;
         }
         EXPECT_FALSE(manager->isSavePending());
     }
@@ -100,6 +123,27 @@ TEST(SaveWindow, EachWriteStoresItsValueLogsAndAsksForASave) {
          [] { return PPBoosterData::getPGBCount(PGBType::SuperSwap) == 3; }, "Saving PGB"},
         {"lives", [](PlayerPrefsManager& m) { m.updateLifeCount(2); },
          [] { return PPLivesData::getLivesCount() == 2; }, nullptr},
+        {"gold coins", [](PlayerPrefsManager& m) { m.updateGoldCoins(12); },
+         [] { return PPEconomyData::getGoldCoinsAmount() == 12; }, "Saving coins"},
+        {"ad coins", [](PlayerPrefsManager& m) { m.updateAdCoins(7); },
+         [] { return PPEconomyData::getAdCoinsAmount() == 7; }, "Saving coins"},
+        {"in-game booster", [](PlayerPrefsManager& m) { m.updateIGBCount(IGBBubbleType::Beam, 4); },
+         [] { return PPBoosterData::getIGBCount(IGBBubbleType::Beam) == 4; }, nullptr},
+        {"a negative in-game stock is dropped, the save still asked",
+         [](PlayerPrefsManager& m) { m.updateIGBCount(IGBBubbleType::Beam, -1); },
+         [] { return PPBoosterData::getIGBCount(IGBBubbleType::Beam) == 4; }, nullptr},
+        {"reset progress",
+         [](PlayerPrefsManager& m) {
+             PPLevelData::setLevelStars(30, 3);
+             PPLevelData::setLevelStars(31, 2);
+             m.resetProgress();
+         },
+         [] {
+             return PPLevelData::getLastPlayedLevel() == 0 && !engine::PrefsStore::Current().HasKey("level_stars_4") &&
+                    !engine::PrefsStore::Current().HasKey("level_stars_30") && PPLevelData::getLevelStars(31) == 2 &&
+                    !engine::PrefsStore::Current().HasKey("");
+         },
+         "Saving reset progress"},
     };
     TestRig rig;
     PlayerPrefsManager* manager = PlayerPrefsManager::Instance();
@@ -108,7 +152,7 @@ TEST(SaveWindow, EachWriteStoresItsValueLogsAndAsksForASave) {
         SCOPED_TRACE(c.what);
         rig.ClearLogs();
         const int requests = manager->saveRequestCount();
-        const size_t saves = manager->recordedSaves().size();
+        const size_t saves = Sent().size();
         c.write(*manager);
         EXPECT_TRUE(c.stored());
         if (c.logLine) {
@@ -117,7 +161,7 @@ TEST(SaveWindow, EachWriteStoresItsValueLogsAndAsksForASave) {
         EXPECT_EQ(manager->saveRequestCount(), requests + 1);
         EXPECT_TRUE(manager->isSavePending());
         rig.StepSeconds(1.1);
-        EXPECT_EQ(manager->recordedSaves().size(), saves + 1);
+        EXPECT_EQ(Sent().size(), saves + 1);
     }
 }
 
@@ -129,18 +173,123 @@ TEST(SaveWindow, ALivesWriteWhileUnlimitedLivesRunIsDroppedButStillSaved) {
     manager->updateLifeCount(1);
     EXPECT_EQ(PPLivesData::getLivesCount(), 3);
     rig.StepSeconds(1.1);
-    EXPECT_EQ(manager->recordedSaves().size(), 1u);
+    EXPECT_EQ(Sent().size(), 1u);
 }
 
-TEST(SaveWindow, ASaveStillInItsWindowGoesOutWhenTheGameCloses) {
+TEST(SaveWindow, AFriendsLifeAddsOneBelowFiveTakesNoneAwayAndSendsNothing) {
     TestRig rig;
     PlayerPrefsManager* manager = PlayerPrefsManager::Instance();
-    ASSERT_NE(manager, nullptr);
+    for (const auto& [stored, expected] : std::vector<std::pair<int, int>>{{3, 4}, {4, 5}, {5, 5}, {7, 7}, {0, 1}}) {
+        SCOPED_TRACE(stored);
+        PPLivesData::setLivesCount(stored);
+        manager->addLife();
+        EXPECT_EQ(PPLivesData::getLivesCount(), expected);
+    }
+    EXPECT_EQ(manager->saveRequestCount(), 0);
+    rig.StepSeconds(1.5);
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST(SaveWindow, ASceneLoadDoesNotStopTheWindow) {
+    static const bool registered = engine::Scenes::Register("SaveWindowTest.Elsewhere", [] {});
+    ASSERT_TRUE(registered);
+    TestRig rig;
+    PlayerPrefsManager* manager = PlayerPrefsManager::Instance();
+    manager->updateGemsBalance(31);
+    rig.StepSeconds(0.5);
+    rig.World().LoadScene("SaveWindowTest.Elsewhere");
+    rig.StepSeconds(0.6);
+    ASSERT_EQ(Sent().size(), 1u);
+    EXPECT_EQ(GemsIn(Sent()[0].save), "31");
+}
+
+// On the game's own bootstrap list, whose quit notices run in creation order: the pending save is
+// built and sent while the recipe book and the server link are still there.
+class QuitWithTheBootstrap : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rig_.World().LoadScene(kHomeSceneName);
+        const auto* bootstrap = rig_.World().RootObjects().front()->GetComponent<ManagersManager>();
+        ASSERT_NE(bootstrap, nullptr);
+        std::vector<std::string> paths;
+        for (const engine::Template& tmpl : bootstrap->managers) paths.push_back(tmpl.Path());
+        ASSERT_EQ(paths, (std::vector<std::string>{SoundSystem::kTemplatePath, BackgroundMusic::kTemplatePath,
+                                                   ConfigurationHelper::kTemplatePath, PlayerPrefsManager::kTemplatePath,
+                                                   RecipeManager::kTemplatePath, ServerCommunicator::kTemplatePath}));
+        rig_.Step();
+        testing_support::UseFixtureRecipes();
+    }
+
+    TestRig rig_;
+};
+
+TEST_F(QuitWithTheBootstrap, APendingSaveIsSentAtOnceWithEveryServiceAlive) {
+    PPRewardData::SetRecipeUnlockPP("Pizza", true);
+    PPLevelData::setNextLevel(3);
+    PlayerPrefsManager* manager = PlayerPrefsManager::Instance();
     manager->updateGemsBalance(40);
     manager->saveLevelStars(2, 3);
-    rig.Step(10);
+    rig_.Step(10);
     ASSERT_TRUE(manager->isSavePending());
-    ASSERT_EQ(rig.CountLogs("PlayerPrefsManager: save recorded"), 0);
-    rig.QuitAndStep();
-    EXPECT_EQ(rig.CountLogs("PlayerPrefsManager: save recorded"), 1) << "one save, with both writes";
+    ASSERT_TRUE(Sent().empty());
+    const double quitAt = engine::Time::GameTime();
+    rig_.QuitAndStep();
+    ASSERT_EQ(Sent().size(), 1u) << "one save, with both writes";
+    EXPECT_NEAR(Sent()[0].gameTime, quitAt, 1.5 * kFrame);
+    const engine::Json save = *engine::ParseJson(Sent()[0].save).value;
+    EXPECT_EQ(engine::Dump(save["goldCoins"]), "40");
+    EXPECT_EQ(engine::Dump(save["levels"][1]), R"({"stars":3,"score":0,"goldenPin":false})");
+    EXPECT_EQ(engine::Dump(save["recipeUnlocked"]), R"(["Pizza"])") << "the recipe book was still there";
+    EXPECT_EQ(rig_.CountLogs(engine::LogLevel::Warning, "already destroyed"), 0);
+}
+
+TEST_F(QuitWithTheBootstrap, AQuitWithNothingPendingSendsNothing) {
+    PlayerPrefsManager::Instance()->updateGemsBalance(40);
+    rig_.StepSeconds(1.1);
+    ASSERT_EQ(Sent().size(), 1u);
+    rig_.QuitAndStep();
+    EXPECT_EQ(Sent().size(), 1u);
+}
+
+TEST(LifeRequests, ExpireAfterADayAndUnreadableOnesAreDropped) {
+    TestRig rig;
+    PlayerPrefsManager* manager = PlayerPrefsManager::Instance();
+    engine::PrefsStore& store = engine::PrefsStore::Current();
+    manager->saveLifeRequest("a");
+    const engine::Json stored = *engine::ParseJson(store.GetString("fb_life_requests")).value;
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0]["fbID"], "a");
+    const auto expiry = engine::BinaryDateTime::Parse(stored[0]["timestamp"].get<std::string>());
+    ASSERT_TRUE(expiry);
+    EXPECT_EQ(expiry->Kind(), engine::DateTimeKind::Local);
+    EXPECT_EQ(expiry->ToTimePoint(), engine::WallClock::NowUtc() + std::chrono::hours(24));
+
+    rig.SetClock(engine::WallClock::NowUtc() + std::chrono::seconds(1));
+    EXPECT_EQ(manager->getLifeRequests(), std::vector<std::string>{"a"});
+    rig.SetClock(*expiry->ToTimePoint());
+    EXPECT_TRUE(manager->getLifeRequests().empty()) << "gone 24 hours later";
+    EXPECT_EQ(store.GetString("fb_life_requests"), "[]");
+
+    // An element that does not read is dropped like an expired one; the others stay.
+    manager->saveLifeRequest("b");
+    engine::Json list = *engine::ParseJson(store.GetString("fb_life_requests")).value;
+    const engine::Json good = list[0];
+    list = engine::Json::array({good, {{"fbID", 7}, {"timestamp", good["timestamp"]}}, {{"fbID", "c"}, {"timestamp", "soon"}},
+                                {{"fbID", "d"}}, "e", good});
+    store.SetString("fb_life_requests", engine::Dump(list));
+    EXPECT_EQ(manager->getLifeRequests(), (std::vector<std::string>{"b", "b"}));
+    EXPECT_EQ(store.GetString("fb_life_requests"), engine::Dump(engine::Json::array({good, good})));
+
+    for (const char* corrupt : {"{\"fbID\":\"a\"}", "not json", "[1,"}) {
+        SCOPED_TRACE(corrupt);
+        store.SetString("fb_life_requests", corrupt);
+        rig.ClearLogs();
+        EXPECT_TRUE(manager->getLifeRequests().empty());
+        EXPECT_EQ(rig.CountLogs(engine::LogLevel::Warning, "life requests are not a list"), 1);
+        EXPECT_EQ(store.GetString("fb_life_requests"), "[]");
+        store.SetString("fb_life_requests", corrupt);
+        manager->saveLifeRequest("f");
+        EXPECT_EQ(manager->getLifeRequests(), std::vector<std::string>{"f"}) << "a corrupt list starts over";
+    }
+    EXPECT_TRUE(Sent().empty()) << "the list is never sent";
 }
