@@ -893,12 +893,23 @@ void BuildGameScreenScene() {
         flyer->SetActive(false);
         *flyers[k] = flyer;
     }
+    // Right of the score: the mode's icon and what is left, large and white on the dark bar.
     engine::GameObject* goals = Make("Goals", topBar);
-    Rect(goals, {0.5f, 0.5f}, {0.5f, 0.5f}, {240, 120}, {0, 0});
+    Rect(goals, {0.5f, 0.5f}, {0.5f, 0.5f}, {260, 120}, {10, 0});
     auto* hudGoals = goals->AddComponent<HUDGoals>();
+    // The start and objective popups show the same icons.
     hudGoals->imgClearBubbles = "ui/GoalClear";
-    hudGoals->imgCollectible = "ui/GoalRecipe";
+    hudGoals->imgCollectible = "collectable/Recipe";
     hudGoals->imgBird = "ui/GoalBird";
+    engine::GameObject* goalIcon = Make("GoalIcon", goals);
+    Rect(goalIcon, {0, 0.5f}, {0, 0.5f}, {100, 100}, {0, 0}, {0, 0.5f});
+    hudGoals->imgObjective = Picture(goalIcon, hudGoals->imgClearBubbles.c_str());
+    engine::GameObject* goalCount = Make("GoalCount", goals);
+    Rect(goalCount, {0, 0.5f}, {0, 0.5f}, {150, 100}, {110, 0}, {0, 0.5f});
+    auto* goalCountText = goalCount->AddComponent<engine::ui::Text>();
+    goalCountText->SetFontSize(64);
+    goalCountText->SetAlignment(engine::ui::TextAnchor::MiddleLeft);
+    hudGoals->txtObjectiveCount = goalCountText;
     engine::GameObject* swap = Make("SwapButton", wrapper);
     // Left of the next bubble, so the bubble it swaps stays in sight; new bubbles come out from
     // behind it (the tertiary slot).
