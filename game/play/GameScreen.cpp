@@ -706,6 +706,11 @@ void GameScreen::OnGameRestarted() {
 
 namespace {
 
+// The star markers on the score bar, and the flying star at the end of its fly-in. A lit star
+// sits on the bar's gold fill, so it is the one with a darker rim.
+constexpr float kStarMarkerSize = 56;
+constexpr const char* kLitStar = "ui/star/golden";
+
 engine::GameObject* Make(const char* name, engine::GameObject* parent = nullptr) {
     return engine::World::Current().CreateObject(name, parent);
 }
@@ -880,18 +885,14 @@ void BuildGameScreenScene() {
     scoreWidget->progressBarImage = barImage;
     engine::Ref<ScoreStarWidget>* markers[] = {&scoreWidget->star1Image, &scoreWidget->star2Image,
                                                &scoreWidget->star3Image};
-    engine::Ref<engine::GameObject>* flyers[] = {&scoreWidget->animSprite1, &scoreWidget->animSprite2,
-                                                 &scoreWidget->animSprite3};
     for (int k = 0; k < 3; ++k) {
         engine::GameObject* marker = Make("StarMarker", score);
-        Rect(marker, {0.5f, 0}, {0.5f, 0}, {40, 40}, {0, 25});
+        Rect(marker, {0.5f, 0}, {0.5f, 0}, {kStarMarkerSize, kStarMarkerSize}, {0, 25});
         auto* markerWidget = marker->AddComponent<ScoreStarWidget>();
-        markerWidget->Image = Picture(marker, "ui/star/empty");
+        markerWidget->OnSprite = kLitStar;
+        markerWidget->OffSprite = "ui/star/empty";
+        markerWidget->Image = Picture(marker, markerWidget->OffSprite.c_str());
         *markers[k] = markerWidget;
-        engine::GameObject* flyer = Make("FlyingStar", score);
-        flyer->AddComponent<engine::SpriteRenderer>()->SetSprite("ui/star/full");
-        flyer->SetActive(false);
-        *flyers[k] = flyer;
     }
     // Right of the score: the mode's icon and what is left, large and white on the dark bar.
     engine::GameObject* goals = Make("Goals", topBar);
@@ -910,6 +911,18 @@ void BuildGameScreenScene() {
     goalCountText->SetFontSize(64);
     goalCountText->SetAlignment(engine::ui::TextAnchor::MiddleLeft);
     hudGoals->txtObjectiveCount = goalCountText;
+    // The flying stars, last in the bar so that they pass over everything in it. Each is a holder
+    // the fly-in moves, turns and scales in the HUD's world terms, with the star's image on it.
+    engine::Ref<engine::GameObject>* flyers[] = {&scoreWidget->animSprite1, &scoreWidget->animSprite2,
+                                                 &scoreWidget->animSprite3};
+    for (engine::Ref<engine::GameObject>* flyer : flyers) {
+        engine::GameObject* holder = Make("FlyingStar", topBar);
+        engine::GameObject* star = Make("Star", holder);
+        Rect(star, {0.5f, 0.5f}, {0.5f, 0.5f}, {kStarMarkerSize, kStarMarkerSize}, {0, 0});
+        Picture(star, kLitStar);
+        holder->SetActive(false);
+        *flyer = holder;
+    }
     engine::GameObject* swap = Make("SwapButton", wrapper);
     // Left of the next bubble, so the bubble it swaps stays in sight; new bubbles come out from
     // behind it (the tertiary slot).
