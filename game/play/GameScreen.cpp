@@ -1,6 +1,9 @@
 #include "game/play/GameScreen.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "engine/anim/SkeletonAnimation.h"
@@ -25,6 +28,7 @@
 #include "game/board/BubbleCover.h"
 #include "game/board/BubblePool.h"
 #include "game/board/ColorBubble.h"
+#include "game/board/Falling.h"
 #include "game/board/FxPool.h"
 #include "game/board/GameLogic.h"
 #include "game/board/GameState.h"
@@ -550,16 +554,46 @@ void GameScreen::CloseLevelCompletedAnimation() {
 
 engine::Routine GameScreen::OpenWinPopupAsync() {
     ++winPopups;
+    winToStore_ = true;
     if (Chef* cook = chef.Get()) cook->PlayGameOverReactionAnimation(true);
     co_await engine::Seconds(kWinPopupDelay);
     Vorrendal::GameLogic* logic = GameLogic.Get();
     if (!logic || !logic->gameState || !levelInfo) co_return;
+    StoreWin(WinScore(logic->gameState->Score), true);
+    OpenWinPopup();
+}
+
+int GameScreen::WinScore(int score) const {
+    const Vorrendal::GameLogic* logic = GameLogic.Get();
+    if (!logic || !levelInfo || !(logic->winGame && logic->winWithStars >= 1)) return score;
+    const int thresholds[] = {levelInfo->Star1Score, levelInfo->Star2Score, levelInfo->Star3Score};
+    return thresholds[std::min(logic->winWithStars, 3) - 1];
+}
+
+int GameScreen::PointsToCome() const {
+    int64_t points = PlayerBubbles ? PlayerBubbles->endGameBonusToCome : 0;
+    // A faller hands its points over when its flight ends, up to a second after the win.
+    for (const Falling* faller : engine::World::Current().FindObjectsOfType<Falling>())
+        if (faller->IsFalling())
+            if (const Bubble* bubble = faller->bubble.Get()) points += bubble->score;
+    return static_cast<int>(std::clamp<int64_t>(points, 0, std::numeric_limits<int>::max()));
+}
+
+void GameScreen::OnApplicationQuit() {
+    // Quit inside the wait after a win: the win is kept with the score it was going to reach.
+    if (!winToStore_) return;
+    const Vorrendal::GameLogic* logic = GameLogic.Get();
+    if (!logic || !logic->gameState || !levelInfo) return;
+    const int64_t reached = static_cast<int64_t>(logic->gameState->Score) + PointsToCome();
+    engine::Log::Info("GameScreen: the game quits before the win was stored; storing it now");
+    StoreWin(WinScore(static_cast<int>(std::min<int64_t>(reached, std::numeric_limits<int>::max()))), false);
+}
+
+void GameScreen::StoreWin(int score, bool popupFollows) {
+    const Vorrendal::GameLogic* logic = GameLogic.Get();
+    if (!winToStore_ || !logic || !logic->gameState || !levelInfo) return;
+    winToStore_ = false;
     const LevelInfo& info = *levelInfo;
-    int score = logic->gameState->Score;
-    if (logic->winGame && logic->winWithStars >= 1) {
-        const int thresholds[] = {info.Star1Score, info.Star2Score, info.Star3Score};
-        score = thresholds[std::min(logic->winWithStars, 3) - 1];
-    }
     int next = PPLevelData::getNextLevel();
     if (next == 0) next = 1;
     if (next == info.Number) {
@@ -571,11 +605,12 @@ engine::Routine GameScreen::OpenWinPopupAsync() {
     if (PPLevelData::getLevelStars(info.Number) < stars) EndLevelLinks::SaveLevelStars(info.Number, stars);
     // The old best goes to the scoreboard and the popup before the new one is stored.
     const int old = EndLevelLinks::StoredLevelScore(info.Number);
-    EndLevelLinks::SetOldScore(old);
-    WinPopup::previousScore = old;
+    if (popupFollows) {
+        EndLevelLinks::SetOldScore(old);
+        WinPopup::previousScore = old;
+    }
     if (old < score) EndLevelLinks::SaveLevelScore(info.Number, score);
     if (logic->gameState->isFirstAttempt) PPLevelData::setGoldenPinStatusForLevel(info.Number);
-    OpenWinPopup();
 }
 
 void GameScreen::OpenWinPopup() {
