@@ -427,9 +427,9 @@ R R R R R R R R R R R
     int falling = 0;
     for (const Falling* faller : rig.World().FindObjectsOfType<Falling>()) falling += faller->IsFalling() ? 1 : 0;
     ASSERT_EQ(falling, 2) << "both blues drop with the reds' pop";
-    const int atTheWin = logic->gameState->Score;
-    Quit();
-    EXPECT_EQ(EndLevelLinks::StoredLevelScore(1), atTheWin + 2 * logic->gameConfig->ScoreDroppedBubble);
+    const int reached = logic->gameState->Score + 2 * logic->gameConfig->ScoreDroppedBubble;
+    Quit();  // the scene goes with it
+    EXPECT_EQ(EndLevelLinks::StoredLevelScore(1), reached);
     EXPECT_EQ(PPLevelData::getNextLevel(), 2);
 }
 
