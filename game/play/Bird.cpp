@@ -4,12 +4,19 @@
 #include "engine/core/World.h"
 #include "game/board/GameLogic.h"
 #include "game/board/GameState.h"
+#include "game/board/Level.h"
 #include "game/board/LevelUtils.h"
+#include "game/play/HUDGoals.h"
 
 namespace Vorrendal {
 
 void Bird::WriteRow() {
-    if (GameLogic* logic = gameLogic.Get(); logic && logic->gameState) logic->gameState->birdRow = row;
+    GameLogic* logic = gameLogic.Get();
+    if (!logic) return;
+    if (logic->gameState) logic->gameState->birdRow = row;
+    // The HUD counts the rows left after every move, not only at the end of the turn.
+    if (HUDGoals* goals = logic->hudGoals.Get(); goals && logic->level)
+        goals->updateObjectiveCount(logic->level->Tiles, GetGameObject());
 }
 
 engine::Routine Bird::setupInitialLocation(std::function<void()> done) {

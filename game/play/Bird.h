@@ -1,7 +1,7 @@
 #pragma once
 // The bird of a bird-escape level. The least version moves by script: each call of
 // updateLocation takes the next scripted row (or stays), flies to that row's cell at once, and
-// writes it to the game state.
+// writes it to the game state and the HUD's counter.
 
 #include <deque>
 #include <functional>

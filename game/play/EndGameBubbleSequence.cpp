@@ -49,6 +49,8 @@ std::vector<engine::Vec2> EndGameBubbleSequence::Positions(int shotsLeft) {
     return points;
 }
 
+int EndGameBubbleSequence::Points(int place) { return kPointsPerPlace * (place + 1); }
+
 float EndGameBubbleSequence::Gap(int shotsLeft) {
     return std::min(AnimationConstants::gameEndBubbleDestrutionDuration,
                     1.4f / static_cast<float>(std::max(1, shotsLeft)));
@@ -123,6 +125,9 @@ engine::Routine EndGameBubbleSequence::Run(PlayerBubbles* queue) {
         list.emplace_back(bubble);
     }
 
+    const int bursts = std::min(count, static_cast<int>(list.size()));
+    queue->endGameBonusToCome = 0;
+    for (int i = 0; i < bursts; ++i) queue->endGameBonusToCome += Points(i);
     const float gap = Gap(queue->NumBubblesLeft);
     engine::Sequence flights = engine::Sequence::Create();
     const engine::Ref<PlayerBubbles> self(queue);
@@ -141,13 +146,15 @@ engine::Routine EndGameBubbleSequence::Run(PlayerBubbles* queue) {
 
     co_await engine::Seconds(kFlightSeconds);
     GameLogic* logic = queue->gameLogic.Get();
-    for (int i = 0; i < count && static_cast<size_t>(i) < list.size(); ++i) {
+    for (int i = 0; i < bursts; ++i) {
         co_await engine::Seconds(gap);
+        queue->endGameBonusToCome -= Points(i);
         Bubble* bubble = list[static_cast<size_t>(i)].Get();
         if (!bubble || !logic) continue;
-        bubble->score = kPointsPerPlace * (i + 1);
+        bubble->score = Points(i);
         logic->DestroyBubble(bubble);
     }
+    queue->endGameBonusToCome = 0;
     queue->isPlayingEndGameSequence = false;
     if (logic) logic->isPlayingEndGameSequence = false;
 }

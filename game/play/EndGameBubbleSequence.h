@@ -24,6 +24,8 @@ public:
 
     // One target point per shot left.
     static std::vector<engine::Vec2> Positions(int shotsLeft);
+    // What the burst at `place` (from 0) pays.
+    static int Points(int place);
     // The gap between two bursts: the whole bonus stays within about 1.4 s.
     static float Gap(int shotsLeft);
     // `bubble` when it is a plain colour bubble; otherwise it goes back to its pool and a random

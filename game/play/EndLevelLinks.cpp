@@ -51,6 +51,12 @@ ButtonWatchAd* WatchAdOf(engine::GameObject* button) {
     return ad;
 }
 
+// The save service, or nothing once the game is quitting (a win kept at quit writes straight
+// to the store, which stays open until the very end).
+PlayerPrefsManager* SaveService() {
+    return PlayerPrefsManager::IsShuttingDown() ? nullptr : PlayerPrefsManager::Instance();
+}
+
 }  // namespace
 
 void EndLevelLinks::RemoveLife() {
@@ -65,14 +71,17 @@ void EndLevelLinks::RemoveLife() {
 int EndLevelLinks::LivesCount() { return PPLivesData::getLivesCount(); }
 
 void EndLevelLinks::SaveLevelStars(int levelNumber, int stars) {
-    if (PlayerPrefsManager* manager = PlayerPrefsManager::Instance())
+    if (PlayerPrefsManager* manager = SaveService()) {
         manager->saveLevelStars(levelNumber, stars);
-    else
-        PPLevelData::setLevelStars(levelNumber, stars);
+        return;
+    }
+    // The same values as the service writes: the new stars still want their animation.
+    PPLevelData::setLastLevelStarAnimationCompleted(false);
+    PPLevelData::setLevelStars(levelNumber, stars);
 }
 
 void EndLevelLinks::SaveLevelScore(int levelNumber, int score) {
-    if (PlayerPrefsManager* manager = PlayerPrefsManager::Instance())
+    if (PlayerPrefsManager* manager = SaveService())
         manager->saveLevelScore(levelNumber, score);
     else
         PPLevelData::SetHighScore(levelNumber, score);

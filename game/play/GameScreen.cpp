@@ -1,6 +1,9 @@
 #include "game/play/GameScreen.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "engine/anim/SkeletonAnimation.h"
@@ -25,6 +28,7 @@
 #include "game/board/BubbleCover.h"
 #include "game/board/BubblePool.h"
 #include "game/board/ColorBubble.h"
+#include "game/board/Falling.h"
 #include "game/board/FxPool.h"
 #include "game/board/GameLogic.h"
 #include "game/board/GameState.h"
@@ -550,16 +554,46 @@ void GameScreen::CloseLevelCompletedAnimation() {
 
 engine::Routine GameScreen::OpenWinPopupAsync() {
     ++winPopups;
+    winToStore_ = true;
     if (Chef* cook = chef.Get()) cook->PlayGameOverReactionAnimation(true);
     co_await engine::Seconds(kWinPopupDelay);
     Vorrendal::GameLogic* logic = GameLogic.Get();
     if (!logic || !logic->gameState || !levelInfo) co_return;
+    StoreWin(WinScore(logic->gameState->Score), true);
+    OpenWinPopup();
+}
+
+int GameScreen::WinScore(int score) const {
+    const Vorrendal::GameLogic* logic = GameLogic.Get();
+    if (!logic || !levelInfo || !(logic->winGame && logic->winWithStars >= 1)) return score;
+    const int thresholds[] = {levelInfo->Star1Score, levelInfo->Star2Score, levelInfo->Star3Score};
+    return thresholds[std::min(logic->winWithStars, 3) - 1];
+}
+
+int GameScreen::PointsToCome() const {
+    int64_t points = PlayerBubbles ? PlayerBubbles->endGameBonusToCome : 0;
+    // A faller hands its points over when its flight ends, up to a second after the win.
+    for (const Falling* faller : engine::World::Current().FindObjectsOfType<Falling>())
+        if (faller->IsFalling())
+            if (const Bubble* bubble = faller->bubble.Get()) points += bubble->score;
+    return static_cast<int>(std::clamp<int64_t>(points, 0, std::numeric_limits<int>::max()));
+}
+
+void GameScreen::OnApplicationQuit() {
+    // Quit inside the wait after a win: the win is kept with the score it was going to reach.
+    if (!winToStore_) return;
+    const Vorrendal::GameLogic* logic = GameLogic.Get();
+    if (!logic || !logic->gameState || !levelInfo) return;
+    const int64_t reached = static_cast<int64_t>(logic->gameState->Score) + PointsToCome();
+    engine::Log::Info("GameScreen: the game quits before the win was stored; storing it now");
+    StoreWin(WinScore(static_cast<int>(std::min<int64_t>(reached, std::numeric_limits<int>::max()))), false);
+}
+
+void GameScreen::StoreWin(int score, bool popupFollows) {
+    const Vorrendal::GameLogic* logic = GameLogic.Get();
+    if (!winToStore_ || !logic || !logic->gameState || !levelInfo) return;
+    winToStore_ = false;
     const LevelInfo& info = *levelInfo;
-    int score = logic->gameState->Score;
-    if (logic->winGame && logic->winWithStars >= 1) {
-        const int thresholds[] = {info.Star1Score, info.Star2Score, info.Star3Score};
-        score = thresholds[std::min(logic->winWithStars, 3) - 1];
-    }
     int next = PPLevelData::getNextLevel();
     if (next == 0) next = 1;
     if (next == info.Number) {
@@ -571,11 +605,12 @@ engine::Routine GameScreen::OpenWinPopupAsync() {
     if (PPLevelData::getLevelStars(info.Number) < stars) EndLevelLinks::SaveLevelStars(info.Number, stars);
     // The old best goes to the scoreboard and the popup before the new one is stored.
     const int old = EndLevelLinks::StoredLevelScore(info.Number);
-    EndLevelLinks::SetOldScore(old);
-    WinPopup::previousScore = old;
+    if (popupFollows) {
+        EndLevelLinks::SetOldScore(old);
+        WinPopup::previousScore = old;
+    }
     if (old < score) EndLevelLinks::SaveLevelScore(info.Number, score);
     if (logic->gameState->isFirstAttempt) PPLevelData::setGoldenPinStatusForLevel(info.Number);
-    OpenWinPopup();
 }
 
 void GameScreen::OpenWinPopup() {
@@ -705,6 +740,11 @@ void GameScreen::OnGameRestarted() {
 // The scene
 
 namespace {
+
+// The star markers on the score bar, and the flying star at the end of its fly-in. A lit star
+// sits on the bar's gold fill, so it is the one with a darker rim.
+constexpr float kStarMarkerSize = 56;
+constexpr const char* kLitStar = "ui/star/golden";
 
 engine::GameObject* Make(const char* name, engine::GameObject* parent = nullptr) {
     return engine::World::Current().CreateObject(name, parent);
@@ -880,25 +920,44 @@ void BuildGameScreenScene() {
     scoreWidget->progressBarImage = barImage;
     engine::Ref<ScoreStarWidget>* markers[] = {&scoreWidget->star1Image, &scoreWidget->star2Image,
                                                &scoreWidget->star3Image};
-    engine::Ref<engine::GameObject>* flyers[] = {&scoreWidget->animSprite1, &scoreWidget->animSprite2,
-                                                 &scoreWidget->animSprite3};
     for (int k = 0; k < 3; ++k) {
         engine::GameObject* marker = Make("StarMarker", score);
-        Rect(marker, {0.5f, 0}, {0.5f, 0}, {40, 40}, {0, 25});
+        Rect(marker, {0.5f, 0}, {0.5f, 0}, {kStarMarkerSize, kStarMarkerSize}, {0, 25});
         auto* markerWidget = marker->AddComponent<ScoreStarWidget>();
-        markerWidget->Image = Picture(marker, "ui/star/empty");
+        markerWidget->OnSprite = kLitStar;
+        markerWidget->OffSprite = "ui/star/empty";
+        markerWidget->Image = Picture(marker, markerWidget->OffSprite.c_str());
         *markers[k] = markerWidget;
-        engine::GameObject* flyer = Make("FlyingStar", score);
-        flyer->AddComponent<engine::SpriteRenderer>()->SetSprite("ui/star/full");
-        flyer->SetActive(false);
-        *flyers[k] = flyer;
     }
+    // Right of the score: the mode's icon and what is left, large and white on the dark bar.
     engine::GameObject* goals = Make("Goals", topBar);
-    Rect(goals, {0.5f, 0.5f}, {0.5f, 0.5f}, {240, 120}, {0, 0});
+    Rect(goals, {0.5f, 0.5f}, {0.5f, 0.5f}, {260, 120}, {10, 0});
     auto* hudGoals = goals->AddComponent<HUDGoals>();
+    // The start and objective popups show the same icons.
     hudGoals->imgClearBubbles = "ui/GoalClear";
-    hudGoals->imgCollectible = "ui/GoalRecipe";
+    hudGoals->imgCollectible = "collectable/Recipe";
     hudGoals->imgBird = "ui/GoalBird";
+    engine::GameObject* goalIcon = Make("GoalIcon", goals);
+    Rect(goalIcon, {0, 0.5f}, {0, 0.5f}, {100, 100}, {0, 0}, {0, 0.5f});
+    hudGoals->imgObjective = Picture(goalIcon, hudGoals->imgClearBubbles.c_str());
+    engine::GameObject* goalCount = Make("GoalCount", goals);
+    Rect(goalCount, {0, 0.5f}, {0, 0.5f}, {150, 100}, {110, 0}, {0, 0.5f});
+    auto* goalCountText = goalCount->AddComponent<engine::ui::Text>();
+    goalCountText->SetFontSize(64);
+    goalCountText->SetAlignment(engine::ui::TextAnchor::MiddleLeft);
+    hudGoals->txtObjectiveCount = goalCountText;
+    // The flying stars, last in the bar so that they pass over everything in it. Each is a holder
+    // the fly-in moves, turns and scales in the HUD's world terms, with the star's image on it.
+    engine::Ref<engine::GameObject>* flyers[] = {&scoreWidget->animSprite1, &scoreWidget->animSprite2,
+                                                 &scoreWidget->animSprite3};
+    for (engine::Ref<engine::GameObject>* flyer : flyers) {
+        engine::GameObject* holder = Make("FlyingStar", topBar);
+        engine::GameObject* star = Make("Star", holder);
+        Rect(star, {0.5f, 0.5f}, {0.5f, 0.5f}, {kStarMarkerSize, kStarMarkerSize}, {0, 0});
+        Picture(star, kLitStar);
+        holder->SetActive(false);
+        *flyer = holder;
+    }
     engine::GameObject* swap = Make("SwapButton", wrapper);
     // Left of the next bubble, so the bubble it swaps stays in sight; new bubbles come out from
     // behind it (the tertiary slot).

@@ -157,7 +157,7 @@ public:
     void OpenLevelCompletedAnimation();
     void CloseLevelCompletedAnimation();
     // Win: stores stars, best score, progress and the golden pin 3 s after the win, then opens
-    // the win popup.
+    // the win popup. A game closed before that stores them as it quits.
     engine::Routine OpenWinPopupAsync();
     void OpenWinPopup();
     // Loss: the continue offer once the chef's lose clip has played.
@@ -200,6 +200,7 @@ public:
 
 protected:
     void OnStarted() override;
+    void OnApplicationQuit() override;
 
 private:
     bool Wired() const;
@@ -207,10 +208,19 @@ private:
     void MeasureTile();
     void FadeIn(engine::GameObject* object, float seconds);
     bool LoadRecord(int levelNum);
+    // The score a win is booked with: `score`, or the debug win's star threshold.
+    int WinScore(int score) const;
+    // The points of a won attempt still on their way: the leftover bonus's bursts and the
+    // fallers whose flight has not ended.
+    int PointsToCome() const;
+    // A win's progress, stars, best score and golden pin, once; with the old best handed to the
+    // scoreboard and the popup when the popup follows.
+    void StoreWin(int score, bool popupFollows);
 
     std::string lastAlert_;
     bool playingFallback_ = false;  // the stored level had no playable record
     bool attemptSettled_ = false;   // won, or its life taken
+    bool winToStore_ = false;       // won, its bookkeeping still waiting for the popup's wait
 };
 
 }  // namespace Vorrendal

@@ -3,16 +3,20 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/play/Bird.h"
 
 namespace Vorrendal {
 
 void HUDGoals::setGoal(LevelObjectiveType type) {
     currentObjectiveType = type;
+    engine::ui::Image* image = imgObjective.Get();
+    if (!image) return;
     switch (type) {
-    case LevelObjectiveType::BirdEscape: imgObjective = imgBird; break;
-    case LevelObjectiveType::CollectObjects: imgObjective = imgCollectible; break;
-    default: imgObjective = imgClearBubbles; break;
+    case LevelObjectiveType::BirdEscape: image->SetSprite(imgBird); break;
+    case LevelObjectiveType::CollectObjects: image->SetSprite(imgCollectible); break;
+    default: image->SetSprite(imgClearBubbles); break;
     }
 }
 
@@ -30,7 +34,8 @@ int32_t HUDGoals::getObjectiveCount(const GoalCounts::Tiles& tiles, const engine
 }
 
 void HUDGoals::updateObjectiveCount(const GoalCounts::Tiles& tiles, const engine::GameObject* bird) {
-    txtObjectiveCount = std::to_string(getObjectiveCount(tiles, bird));
+    if (engine::ui::Text* text = txtObjectiveCount.Get())
+        text->SetText(std::to_string(getObjectiveCount(tiles, bird)));
 }
 
 }  // namespace Vorrendal

@@ -1,31 +1,35 @@
 #pragma once
-// The HUD's objective display: an icon for the level's mode and a counter of what is left. It
-// keeps what it shows in plain fields (sprite names, the counter's text) that the level screen's
-// widgets bind.
+// The HUD's objective display: an icon for the level's mode and a counter of what is left, drawn
+// in the top bar beside the score.
 
 #include <cstdint>
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "game/play/GoalCounts.h"
 #include "game/play/LevelGoal.h"
 
 namespace engine {
 class GameObject;
 }
+namespace engine::ui {
+class Image;
+class Text;
+}  // namespace engine::ui
 
 namespace Vorrendal {
 
 class HUDGoals : public engine::Component {
 public:
     LevelObjectiveType currentObjectiveType = LevelObjectiveType::ClearAllBubbles;
-    // Set in the scene.
+    // Set in the scene: the mode icons (sprite names), the image that shows one of them and the
+    // counter's label.
     std::string imgClearBubbles;
     std::string imgCollectible;
     std::string imgBird;
-    // The sprite the objective image shows, and the counter's text.
-    std::string imgObjective;
-    std::string txtObjectiveCount;
+    engine::Ref<engine::ui::Image> imgObjective;
+    engine::Ref<engine::ui::Text> txtObjectiveCount;
 
     // Once per attempt, with the first goal's kind.
     void setGoal(LevelObjectiveType type);

@@ -91,6 +91,8 @@ public:
     bool canConsumeBubble = true;
     bool chargeshotScreenEffect = false;  // the screen effect of a loaded charged shot
     bool isPlayingEndGameSequence = false;
+    // The leftover bonus's points not paid yet: the bursts still to come.
+    int endGameBonusToCome = 0;
     int countBubbleRepetition = 0;
     ColorBubbleType previousBubbleColor = ColorBubbleType::Red;
 

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -15,6 +16,20 @@
 #include "game/frame/SoundPlayer.h"
 
 namespace Vorrendal {
+
+namespace {
+
+// Where a flying star sets out: the middle of the view, where the board's origin shows, on the
+// HUD's plane. On a canvas that is its root's centre; a star outside any canvas takes the origin.
+engine::Vec3 FlightStart(const engine::GameObject& sprite) {
+    const auto* canvas = sprite.GetComponentInParent<engine::ui::Canvas>(true);
+    if (!canvas) return {0, 0, 90};
+    const engine::GameObject* root = canvas->RootCanvas()->GetGameObject();
+    if (const auto* rect = root->GetComponent<engine::ui::RectTransform>()) rect->ApplyLayout();
+    return root->Position();
+}
+
+}  // namespace
 
 void ScoreStarWidget::OnCreated() {
     if (!Image) Image = GetComponent<engine::ui::Image>();
@@ -52,7 +67,7 @@ void ScoreWidget::Fill(int score1, int score2, int score3) {
         if (engine::GameObject* s = sprite.Get()) {
             engine::Tween::KillTweensOf(s);
             s->SetActive(false);
-            s->SetPosition({0, 0, 90});
+            s->SetPosition(FlightStart(*s));
         }
     com1 = com2 = false;
 }
@@ -90,9 +105,12 @@ void ScoreWidget::FlyIn(int k, float delay) {
     if (engine::ParticleSystem* p = particles[k - 1].Get()) p->Play();
     SoundPlayer::PlaySoundFx("StarProgressBar", 1.0f);
     engine::GameObject* sprite = sprites[k - 1].Get();
-    const ScoreStarWidget* marker = markers[k - 1].Get();
-    if (!sprite) return;
-    const engine::Vec3 target = marker ? marker->GetGameObject()->Position() : sprite->Position();
+    ScoreStarWidget* marker = markers[k - 1].Get();
+    if (!sprite) {
+        Landed(k);  // nothing to fly: the marker lights at once
+        return;
+    }
+    const engine::Vec3 target = marker ? MarkerPosition(*marker) : sprite->Position();
     engine::Sequence seq = engine::Sequence::Create();
     seq.SetLink(sprite);
     // Targeted, so a restart's Fill stops a fly-in still waiting for its turn.
@@ -108,11 +126,28 @@ void ScoreWidget::FlyIn(int k, float delay) {
     seq.Join(engine::Tween::Scale(sprite, 1.0f, 0.4f));
     const engine::Ref<ScoreWidget> self(this);
     seq.AppendCallback([self, k] {
-        ScoreWidget* widget = self.Get();
-        if (!widget) return;
-        if (k == 1) widget->com1 = true;
-        if (k == 2) widget->com2 = true;
+        if (ScoreWidget* widget = self.Get()) widget->Landed(k);
     });
+}
+
+void ScoreWidget::Landed(int k) {
+    if (k == 1) com1 = true;
+    if (k == 2) com2 = true;
+    // The marker itself shows the lit star from now on: it follows the HUD's layout (a resized
+    // window, the safe area), which the flying star, placed in world terms, would not.
+    const engine::Ref<ScoreStarWidget> markers[] = {star1Image, star2Image, star3Image};
+    const engine::Ref<engine::GameObject> sprites[] = {animSprite1, animSprite2, animSprite3};
+    if (ScoreStarWidget* marker = markers[k - 1].Get()) {
+        marker->Activate();
+        if (engine::GameObject* sprite = sprites[k - 1].Get()) sprite->SetActive(false);
+    }
+}
+
+engine::Vec3 ScoreWidget::MarkerPosition(const ScoreStarWidget& marker) {
+    const engine::GameObject* object = marker.GetGameObject();
+    // The layout is applied when the HUD is drawn; the place the marker was given counts now.
+    if (const auto* rect = object->GetComponent<engine::ui::RectTransform>()) rect->ApplyLayout();
+    return object->Position();
 }
 
 void ScoreWidget::PlaceMarkers() {
@@ -121,6 +156,7 @@ void ScoreWidget::PlaceMarkers() {
     const engine::GameObject* barObject = bar->GetGameObject();
     const auto* rect = barObject->GetComponent<engine::ui::RectTransform>();
     const float width = rect ? rect->Rect().width : 0;
+    if (rect) rect->ApplyLayout();
     const engine::Vec3 at = barObject->LocalPosition();
     const float shares[] = {static_cast<float>(GetProgressValue(star1)) / 100.0f,
                             static_cast<float>(GetProgressValue(star2)) / 100.0f, 1.0f};
@@ -128,11 +164,17 @@ void ScoreWidget::PlaceMarkers() {
     for (int k = 0; k < 3; ++k)
         if (ScoreStarWidget* marker = markers[k].Get()) {
             engine::GameObject* object = marker->GetGameObject();
-            const engine::Vec2 place{at.x + width * shares[k] - kMarkerOffset, at.y};
-            if (auto* markerRect = object->GetComponent<engine::ui::RectTransform>())
-                markerRect->SetAnchoredPosition(place);
-            else
-                object->SetLocalPosition({place.x, place.y, at.z});
+            // A local place beside the bar's own, whatever the marker's anchors.
+            const engine::Vec3 place{at.x + width * shares[k] - kMarkerOffset, at.y, at.z};
+            if (auto* markerRect = object->GetComponent<engine::ui::RectTransform>()) {
+                markerRect->ApplyLayout();
+                const engine::Vec3 local = object->LocalPosition();
+                const engine::Vec2 anchor = engine::Vec2{local.x, local.y} - markerRect->AnchoredPosition();
+                markerRect->SetAnchoredPosition(engine::Vec2{place.x, place.y} - anchor);
+                markerRect->ApplyLayout();
+            } else {
+                object->SetLocalPosition(place);
+            }
         }
 }
 

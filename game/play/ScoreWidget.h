@@ -1,13 +1,14 @@
 #pragma once
 // The HUD's score: the digits, a bar filling towards the third star's threshold in whole percent,
 // the three threshold markers along it, and a star that flies onto each marker when its
-// threshold is reached, once per attempt.
+// threshold is reached, once per attempt, and lights it until the attempt ends.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -62,6 +63,9 @@ public:
 
 private:
     void FlyIn(int k, float delay);
+    // Star k's fly-in is over: the marker shows the lit star until the next Fill.
+    void Landed(int k);
+    static engine::Vec3 MarkerPosition(const ScoreStarWidget& marker);
     void PlaceMarkers();
 };
 

@@ -1,14 +1,18 @@
 // The end of a level against the real services: the videos of the continue offer and the win
 // popup through the ad network stand-in, the give-up's life through the scene's lives timer and
-// the life of a game closed in a level, the saves of a win, and Next from the win popup into the
-// next level's in-scene start popup with its boosters.
+// the life of a game closed in a level, the saves of a win (also of a win the game was closed
+// on before its popup), and Next from the win popup into the next level's in-scene start popup
+// with its boosters.
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/core/World.h"
+#include "game/board/Falling.h"
+#include "game/board/GameState.h"
 #include "game/data/PPBoosterData.h"
 #include "game/data/PPEconomyData.h"
 #include "game/data/PPLevelData.h"
@@ -298,16 +302,173 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<QuitCase>& info) { return std::string(info.param.name); });
 
 // The stars and the best score of a win stored while the game shuts down, with the save service
-// already gone, still reach the store.
+// already gone, still reach the store, the stars with their animation still due as the service
+// would leave them.
 TEST(EndLevelSaves, StarsAndBestScoreReachTheStoreWithoutTheSaveService) {
     testing_support::TestRig rig;
     ASSERT_NE(PlayerPrefsManager::Instance(), nullptr);
+    PPLevelData::setLastLevelStarAnimationCompleted(true);
     rig.QuitAndStep();
-    ASSERT_EQ(PlayerPrefsManager::Instance(), nullptr);
+    ASSERT_TRUE(PlayerPrefsManager::IsShuttingDown());
     EndLevelLinks::SaveLevelStars(4, 2);
     EndLevelLinks::SaveLevelScore(4, 1234);
     EXPECT_EQ(PPLevelData::getLevelStars(4), 2);
+    EXPECT_FALSE(PPLevelData::getLastLevelStarAnimationCompleted());
     EXPECT_EQ(EndLevelLinks::StoredLevelScore(4), 1234);
+    EXPECT_FALSE(rig.HasLog(engine::LogLevel::Warning, "already destroyed")) << "no service asked for";
 }
+
+// ---- A win kept when the game is closed in the wait before its popup ----
+
+// What a win of level 1 stores.
+struct StoredWin {
+    int next;
+    bool unlocked;
+    int stars;
+    int best;
+    bool pin;
+
+    static StoredWin Read() {
+        return {PPLevelData::getNextLevel(), PPLevelData::getUnlockedNextLevel(), PPLevelData::getLevelStars(1),
+                EndLevelLinks::StoredLevelScore(1), PPLevelData::getGoldenPinStatusForLevel(1)};
+    }
+    bool operator==(const StoredWin&) const = default;
+};
+
+void PrintTo(const StoredWin& w, std::ostream* os) {
+    *os << "next " << w.next << (w.unlocked ? " unlocked" : "") << ", " << w.stars << " stars, best " << w.best
+        << (w.pin ? ", golden pin" : "");
+}
+
+class QuitAfterAWin : public EndLevel {
+protected:
+    // Level 1 with two shots left after the winning one: bursts of 1000 and 2000 still to come.
+    // The second star needs the bonus.
+    void WinWithTwoShotsLeft() {
+        PictureLevel level = Clearable(3);
+        level.star2 = 3500;
+        OpenAndPlay({level});
+        Click(AimPoint(90));
+        ASSERT_TRUE(rig.StepUntil([&] { return logic->gameHasEnded; }, 1200));
+        ASSERT_TRUE(queue->isPlayingEndGameSequence);
+        atTheWin = logic->gameState->Score;
+        ASSERT_LT(atTheWin, 3500) << "the bonus must make the second star";
+    }
+    // Quits: a won level costs no life, and its writes ask no service that is shut down.
+    void Quit() {
+        lives = PPLivesData::getLivesCount();
+        rig.QuitAndStep();
+        // Read before the lives below, which ask the shut configuration service themselves.
+        EXPECT_FALSE(rig.HasLog(engine::LogLevel::Warning, "already destroyed")) << "no service asked for";
+        EXPECT_EQ(PPLivesData::getLivesCount(), lives) << "a won level costs no life";
+    }
+    int LevelUps() const { return rig.CountLogs("Analytics: af_levelup "); }
+
+    int atTheWin = 0;
+    int lives = 0;
+};
+
+enum class WinQuitMoment { AtTheWin, AfterTheFirstBurst, AfterTheLastBurst, AtTheWinPopup };
+
+struct WinQuitCase {
+    const char* name;
+    WinQuitMoment moment;
+};
+
+class QuitInTheWinsWait : public QuitAfterAWin, public testing::WithParamInterface<WinQuitCase> {};
+
+// Whenever the game is closed after the winning shot, the level stays won with the stars and
+// the best score of its whole bonus, stored once.
+TEST_P(QuitInTheWinsWait, StoresTheNextLevelTheStarsAndTheBestScoreWithTheBonus) {
+    PPLivesData::setLivesCount(5);
+    WinWithTwoShotsLeft();
+    const StoredWin before = StoredWin::Read();
+    ASSERT_EQ(before, (StoredWin{1, true, 0, 0, false})) << "nothing won yet";
+    switch (GetParam().moment) {
+    case WinQuitMoment::AtTheWin: break;
+    case WinQuitMoment::AfterTheFirstBurst:
+        ASSERT_TRUE(rig.StepUntil([&] { return logic->gameState->Score > atTheWin; }, 300));
+        ASSERT_EQ(logic->gameState->Score, atTheWin + 1000);
+        break;
+    case WinQuitMoment::AfterTheLastBurst:
+        ASSERT_TRUE(rig.StepUntil([&] { return !queue->isPlayingEndGameSequence; }, 300));
+        ASSERT_EQ(logic->gameState->Score, atTheWin + 3000);
+        break;
+    case WinQuitMoment::AtTheWinPopup: ASSERT_NE(UntilTop<WinPopup>(400), nullptr); break;
+    }
+    if (GetParam().moment != WinQuitMoment::AtTheWinPopup) {
+        ASSERT_EQ(StoredWin::Read(), before) << "still in the wait: nothing stored yet";
+    }
+    Quit();
+    EXPECT_EQ(StoredWin::Read(), (StoredWin{2, true, 2, atTheWin + 3000, true}));
+    EXPECT_EQ(LevelUps(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EndLevelServices, QuitInTheWinsWait,
+    testing::Values(WinQuitCase{"AtTheWin", WinQuitMoment::AtTheWin},
+                    WinQuitCase{"AfterTheFirstBurst", WinQuitMoment::AfterTheFirstBurst},
+                    WinQuitCase{"AfterTheLastBurst", WinQuitMoment::AfterTheLastBurst},
+                    WinQuitCase{"AtTheWinPopup", WinQuitMoment::AtTheWinPopup}),
+    [](const testing::TestParamInfo<WinQuitCase>& info) { return std::string(info.param.name); });
+
+// The points of the fallers still in the air when the board is cleared count as well.
+TEST_F(QuitAfterAWin, CountsTheFallersStillInTheAir) {
+    PictureLevel level = PictureLevel::Of(R"(
+R R R R R R R R R R R
+ B . . . . . . . . B
+)", 1);
+    level.colours = {ColorBubbleType::Red, ColorBubbleType::Blue};
+    level.startingPair = std::pair{ColorBubbleType::Red, ColorBubbleType::Red};
+    level.star1 = 10;
+    OpenAndPlay({level});
+    Click(AimPoint(90));
+    ASSERT_TRUE(rig.StepUntil([&] { return logic->gameHasEnded; }, 1200));
+    int falling = 0;
+    for (const Falling* faller : rig.World().FindObjectsOfType<Falling>()) falling += faller->IsFalling() ? 1 : 0;
+    ASSERT_EQ(falling, 2) << "both blues drop with the reds' pop";
+    const int reached = logic->gameState->Score + 2 * logic->gameConfig->ScoreDroppedBubble;
+    Quit();  // the scene goes with it
+    EXPECT_EQ(EndLevelLinks::StoredLevelScore(1), reached);
+    EXPECT_EQ(PPLevelData::getNextLevel(), 2);
+}
+
+// Once the win's writes ran, the quit writes nothing: what the store holds then stays.
+TEST_F(QuitAfterAWin, AfterTheWinsWritesAQuitWritesNothingMore) {
+    WinWithTwoShotsLeft();
+    ASSERT_NE(UntilTop<WinPopup>(400), nullptr);
+    ASSERT_EQ(StoredWin::Read().next, 2);
+    // Values a second round of writes would change.
+    PPLevelData::setNextLevel(1);
+    PPLevelData::setLevelStars(1, 0);
+    PPLevelData::SetHighScore(1, 0);
+    const StoredWin planted = StoredWin::Read();
+    Quit();
+    EXPECT_EQ(StoredWin::Read(), planted);
+    EXPECT_EQ(LevelUps(), 1);
+}
+
+// A lost level, or one quit before its win, stores no win.
+class QuitWithoutAWin : public QuitAfterAWin, public testing::WithParamInterface<bool> {};
+
+TEST_P(QuitWithoutAWin, StoresNoWin) {
+    const bool lost = GetParam();
+    if (lost) {
+        LoseLevel();
+        ASSERT_NE(UntilTop<ContinuePopup>(400), nullptr);
+    } else {
+        OpenAndPlay({Clearable(3)});
+    }
+    const StoredWin before = StoredWin::Read();
+    ASSERT_EQ(before, (StoredWin{1, true, 0, 0, false}));
+    rig.QuitAndStep();
+    EXPECT_EQ(StoredWin::Read(), before);
+    EXPECT_EQ(LevelUps(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EndLevelServices, QuitWithoutAWin, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "AtTheContinueOffer" : "MidPlay");
+                         });
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/board/GameState.h"
 #include "game/board/Level.h"
 #include "game/frame/EventManager.h"
@@ -245,10 +247,13 @@ protected:
     engine::GameObject* bird = nullptr;
 
     void SetUp() override {
-        hud = rig.World().CreateObject("HUD")->AddComponent<HUDGoals>();
+        engine::GameObject* object = rig.World().CreateObject("HUD");
+        hud = object->AddComponent<HUDGoals>();
         hud->imgClearBubbles = "ClearIcon";
         hud->imgCollectible = "RecipeIcon";
         hud->imgBird = "BirdIcon";
+        hud->imgObjective = rig.World().CreateObject("Icon", object)->AddComponent<engine::ui::Image>();
+        hud->txtObjectiveCount = rig.World().CreateObject("Count", object)->AddComponent<engine::ui::Text>();
         bird = rig.World().CreateObject("Bird");
         bird->AddComponent<Bird>()->row = 4;
     }
@@ -273,8 +278,9 @@ TEST_F(HudGoalsTest, EachModeShowsItsIconAndCount) {
         hud->setGoal(c.type);
         hud->updateObjectiveCount(board.level->Tiles, c.withBird ? bird : nullptr);
         EXPECT_EQ(hud->currentObjectiveType, c.type);
-        EXPECT_EQ(hud->imgObjective, c.icon) << ToString(c.type);
-        EXPECT_EQ(hud->txtObjectiveCount, c.count) << ToString(c.type) << (c.withBird ? " with bird" : "");
+        EXPECT_EQ(hud->imgObjective->Sprite(), c.icon) << ToString(c.type);
+        EXPECT_EQ(hud->txtObjectiveCount->GetText(), c.count)
+            << ToString(c.type) << (c.withBird ? " with bird" : "");
     }
 }
 
@@ -283,7 +289,7 @@ TEST_F(HudGoalsTest, AClearedColourGridIsMetWhileTheCounterStillShowsWhatIsLeft)
     hud->setGoal(LevelObjectiveType::ClearAllBubbles);
     hud->updateObjectiveCount(rest.level->Tiles, nullptr);
     EXPECT_TRUE(ClearBubblesGoal().IsComplete(GameState(rest.level)));
-    EXPECT_EQ(hud->txtObjectiveCount, "3");
+    EXPECT_EQ(hud->txtObjectiveCount->GetText(), "3");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/board/LevelInfo.h"
 #include "game/board/ObjectPool.h"
 #include "game/frame/RecordLimit.h"
 #include "game/play/GameUi.h"
@@ -40,6 +41,11 @@ protected:
         const engine::Ref<engine::GameObject> sprites[] = {widget->animSprite1, widget->animSprite2,
                                                            widget->animSprite3};
         return sprites[k - 1]->ActiveSelf();
+    }
+    // The marker shows the full star.
+    bool Lit(int k) const {
+        const engine::Ref<ScoreStarWidget> markers[] = {widget->star1Image, widget->star2Image, widget->star3Image};
+        return markers[k - 1]->Image->Sprite() == markers[k - 1]->OnSprite;
     }
 
     testing_support::RecordedSounds sounds{rig.World()};
@@ -85,9 +91,11 @@ TEST_F(ScoreDisplay, TheMarkersSitAtTheirThresholdsAlongTheBar) {
     const float expected[] = {x + width * 0.33f - ScoreWidget::kMarkerOffset,
                               x + width * 0.66f - ScoreWidget::kMarkerOffset, x + width - ScoreWidget::kMarkerOffset};
     const engine::Ref<ScoreStarWidget> markers[] = {widget->star1Image, widget->star2Image, widget->star3Image};
+    rig.Step();  // laid out as drawn
     for (int k = 0; k < 3; ++k) {
-        const auto* rect = markers[k]->GetGameObject()->GetComponent<engine::ui::RectTransform>();
-        EXPECT_NEAR(rect->AnchoredPosition().x, expected[k], 1e-3f) << "marker " << k + 1;
+        const engine::Vec3 at = markers[k]->GetGameObject()->LocalPosition();
+        EXPECT_NEAR(at.x, expected[k], 1e-3f) << "marker " << k + 1;
+        EXPECT_NEAR(at.y, bar->LocalPosition().y, 1e-3f) << "marker " << k + 1 << " on the bar's line";
         EXPECT_EQ(markers[k]->Image->Sprite(), markers[k]->OffSprite);
     }
 }
@@ -123,6 +131,41 @@ TEST_F(ScoreDisplay, StarsReachedTogetherFlyOneSecondApartAndEachOnlyOnce) {
     EXPECT_NEAR(widget->animSprite3->LocalScale().x, 1.0f, 1e-4f);
 }
 
+// A marker shows the full star from the end of its star's fly-in until the level restarts; the
+// flying star, its work done, goes.
+TEST_F(ScoreDisplay, EachMarkerLightsWhenItsFlyInEndsUntilTheLevelRestarts) {
+    const LevelInfo& info = *screen->levelInfo;
+    struct Step {
+        double at;  // seconds after the update that passed stars 1 and 2
+        bool lit1, lit2;
+    };
+    // Star 1 lands 0.8 s after the update, star 2 a second later; star 3 is not reached.
+    const Step steps[] = {{0.1, false, false}, {0.7, false, false}, {0.9, true, false},
+                          {1.7, true, false},  {1.9, true, true},   {4.0, true, true}};
+    widget->UpdateProgressBar(info.Star2Score + 40);
+    double elapsed = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.at);
+        rig.StepSeconds(step.at - elapsed);
+        elapsed = step.at;
+        EXPECT_EQ(Lit(1), step.lit1);
+        EXPECT_EQ(Lit(2), step.lit2);
+        EXPECT_FALSE(Lit(3));
+        EXPECT_EQ(Flying(1), !step.lit1) << "flies until it lands";
+    }
+    // The landed star sits where the marker shows it.
+    EXPECT_NEAR(widget->animSprite2->Position().x, widget->star2Image->GetGameObject()->Position().x, 1e-3f);
+    EXPECT_NEAR(widget->animSprite2->Position().y, widget->star2Image->GetGameObject()->Position().y, 1e-3f);
+
+    // Replaying the level in place fills the widget again: every marker empty.
+    logic->RestartGame();
+    rig.Step();
+    for (int k = 1; k <= 3; ++k) {
+        EXPECT_FALSE(Lit(k)) << k;
+        EXPECT_FALSE(Flying(k)) << k;
+    }
+}
+
 TEST_F(ScoreDisplay, TheThirdStarWaitsForTheFlightsStillRunning) {
     struct Case {
         const char* name;
@@ -152,7 +195,7 @@ TEST_F(ScoreDisplay, ARestartShowsZeroAnEmptyBarAndCelebratesAgain) {
     widget->Fill(1000, 2000, 3000);
     widget->UpdateProgressBar(3500);
     rig.StepSeconds(4.0f);
-    ASSERT_TRUE(Flying(1) && Flying(2) && Flying(3));
+    ASSERT_TRUE(Lit(1) && Lit(2) && Lit(3));
     ASSERT_TRUE(widget->com1 && widget->com2);
 
     widget->Fill(1000, 2000, 3000);
@@ -160,21 +203,25 @@ TEST_F(ScoreDisplay, ARestartShowsZeroAnEmptyBarAndCelebratesAgain) {
     EXPECT_FLOAT_EQ(Bar(), 0.0f);
     for (int k = 1; k <= 3; ++k) {
         EXPECT_FALSE(Flying(k)) << k;
+        EXPECT_FALSE(Lit(k)) << k;
     }
     EXPECT_FALSE(widget->star1Achieved || widget->star2Achieved || widget->star3Achieved);
     EXPECT_FALSE(widget->com1 || widget->com2);
+    // Back at the middle of the view, where the next fly-in sets out (the HUD's units are the
+    // screen's points).
     const engine::Vec3 at = widget->animSprite1->Position();
-    EXPECT_NEAR(at.x, 0.0f, 1e-4f);
-    EXPECT_NEAR(at.y, 0.0f, 1e-4f);
+    EXPECT_NEAR(at.x, static_cast<float>(engine::Screen::Width()) / 2, 1e-3f);
+    EXPECT_NEAR(at.y, static_cast<float>(engine::Screen::Height()) / 2, 1e-3f);
     widget->UpdateProgressBar(3500);
     EXPECT_EQ(widget->flyInDelays, (std::vector<float>{0.0f, 1.0f, 2.0f}));
 
-    // A restart while the stars are still waiting to fly: none shows up later.
+    // A restart while the stars are still waiting to fly: none shows up or lights later.
     rig.Step(2);
     widget->Fill(1000, 2000, 3000);
     rig.StepSeconds(3.0f);
     for (int k = 1; k <= 3; ++k) {
         EXPECT_FALSE(Flying(k)) << k;
+        EXPECT_FALSE(Lit(k)) << k;
     }
     EXPECT_FALSE(widget->com1 || widget->com2);
 }

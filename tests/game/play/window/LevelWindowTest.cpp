@@ -1,22 +1,32 @@
 // The first level in a real window under Xvfb: an aim that reflects off a side wall draws the
 // line and the ghost, the shot flies, and its group pops. The three frames are saved as PNG and
 // checked at points on the projected path, at the ghost cell, on the shot and where the group was.
+// Then the HUD: a star lit on its marker once the score passed its threshold.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/render/Camera.h"
+#include "engine/render/Sprites.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/storage/PrefsStore.h"
 #include "game/board/Bubble.h"
 #include "game/board/GameLogic.h"
 #include "game/board/Level.h"
 #include "game/map/ChapterAssetsManager.h"
+#include "game/board/GameState.h"
 #include "game/play/GameScreen.h"
+#include "game/play/GoalCounts.h"
+#include "game/play/HUDGoals.h"
 #include "game/play/PlayerBubbles.h"
 #include "game/play/PredictionBubble.h"
+#include "game/play/ScoreWidget.h"
 #include "game/play/Shooter.h"
 #include "tests/support/GreedyPlayer.h"
 #include "tests/support/WindowRig.h"
@@ -56,15 +66,26 @@ void ExpectLineOver(Rgba8 under, Rgba8 seen, const char* what) {
     EXPECT_GT(WindowRig::ColourDistance(under, seen), 20) << what;
 }
 
-TEST(LevelWindowTest, AWallBounceAimDrawsTheLineAndGhostThenTheShotFliesAndPops) {
-    if (!WindowRig::HasDisplay()) GTEST_SKIP() << "no display to open a window on (run under xvfb-run)";
-    engine::PrefsStore::Install(nullptr);
-    WindowRig rig;
-    ASSERT_TRUE(rig.IsOpen());
-    Vorrendal::ChapterAssetsManager::UnloadAll();
-    ASSERT_TRUE(GreedyPlayer::LoadLevel(rig, 1, kSeed));
-    Vorrendal::GameScreen* screen = GreedyPlayer::Screen();
-    ASSERT_TRUE(screen && screen->Shooter && screen->PlayerBubbles && screen->GameLogic);
+// Level 1 in a window on the fixed seed, its screen loaded.
+class LevelWindowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!WindowRig::HasDisplay()) GTEST_SKIP() << "no display to open a window on (run under xvfb-run)";
+        engine::PrefsStore::Install(nullptr);
+        window = std::make_unique<WindowRig>();
+        ASSERT_TRUE(window->IsOpen());
+        Vorrendal::ChapterAssetsManager::UnloadAll();
+        ASSERT_TRUE(GreedyPlayer::LoadLevel(*window, 1, kSeed));
+        screen = GreedyPlayer::Screen();
+        ASSERT_TRUE(screen && screen->Shooter && screen->PlayerBubbles && screen->GameLogic && screen->levelInfo);
+    }
+
+    std::unique_ptr<WindowRig> window;
+    Vorrendal::GameScreen* screen = nullptr;
+};
+
+TEST_F(LevelWindowTest, AWallBounceAimDrawsTheLineAndGhostThenTheShotFliesAndPops) {
+    WindowRig& rig = *window;
     Vorrendal::Shooter& shooter = *screen->Shooter;
     Vorrendal::PlayerBubbles& queue = *screen->PlayerBubbles;
     Vorrendal::GameLogic& logic = *screen->GameLogic;
@@ -148,6 +169,53 @@ TEST(LevelWindowTest, AWallBounceAimDrawsTheLineAndGhostThenTheShotFliesAndPops)
             << "cell (" << r << ", " << c << ") no longer shows its bubble";
     }
     EXPECT_GE(gone, aim->group - 1) << "the group, less the shot itself";
+}
+
+// The HUD of level 1 as the player sees it: the goal's icon and count beside the score, and the
+// first star lit on its marker once the score passed its threshold and the star has landed.
+TEST_F(LevelWindowTest, TheHudShowsTheGoalAndTheStarLitAtItsMarker) {
+    WindowRig& rig = *window;
+    ASSERT_TRUE(rig.StepUntil([&] { return screen->CanPlayerShoot(); }, 60 * 20))
+        << "the start chain never reached play";
+    rig.Step(90);  // the HUD's fade settles
+    auto* widget = rig.World().FindObjectOfType<Vorrendal::ScoreWidget>();
+    auto* goals = rig.World().FindObjectOfType<Vorrendal::HUDGoals>();
+    ASSERT_TRUE(widget && widget->star1Image && widget->star2Image && goals && goals->txtObjectiveCount);
+    const Vec2 marker1 = widget->star1Image->GetGameObject()->Position().XY();
+    const Vec2 marker2 = widget->star2Image->GetGameObject()->Position().XY();
+    const std::optional<engine::Image> before = rig.CaptureFrame();
+    ASSERT_TRUE(before);
+
+    // A score past the first star, handed over as the turn logic does.
+    const int score = screen->levelInfo->Star1Score + 140;
+    ASSERT_LT(score, screen->levelInfo->Star2Score);
+    screen->GameLogic->gameState->Score = score;
+    widget->UpdateProgressBar(score);
+    ASSERT_TRUE(rig.StepUntil([&] { return widget->com1; }, 120)) << "the star never landed";
+    rig.Step(10);
+    EXPECT_FALSE(rig.SavePng("level_hud_star_lit").empty());
+    const std::optional<engine::Image> lit = rig.CaptureFrame();
+    ASSERT_TRUE(lit);
+
+    // Marker 1 shows the lit star's own colours, its middle and its rim (which sets it off the
+    // bar's gold fill); marker 2 still shows the empty star it showed before.
+    const engine::Image& star = engine::Sprites::Get(widget->star1Image->OnSprite).image;
+    const auto* markerRect = widget->star1Image->GetGameObject()->GetComponent<engine::ui::RectTransform>();
+    const engine::ui::WorldCorners box = markerRect->GetWorldCorners();
+    const float size = box.topRight.y - box.bottomRight.y;
+    ASSERT_GT(size, 20) << "a marker large enough to read";
+    constexpr float kRim = 0.41f;  // of the star's height above its middle: between its two points
+    const Rgba8 middle = star.At(star.Width() / 2, star.Height() / 2);
+    const Rgba8 rim = star.At(star.Width() / 2, static_cast<int>(star.Height() * (0.5f - kRim)));
+    ASSERT_GT(WindowRig::ColourDistance(rim, middle), 40) << "the lit star has a rim of its own colour";
+    WindowRig::ExpectColours(*lit, {{"the lit star's middle on marker 1", marker1, middle, 30},
+                                    {"the lit star's rim on marker 1", marker1 + Vec2{0, size * kRim}, rim, 40}});
+    EXPECT_GT(WindowRig::ColourDistance(WindowRig::PixelAt(*before, marker1), WindowRig::PixelAt(*lit, marker1)), 40)
+        << "marker 1 changed from its empty star";
+    EXPECT_LE(WindowRig::ColourDistance(WindowRig::PixelAt(*before, marker2), WindowRig::PixelAt(*lit, marker2)), 12)
+        << "marker 2 is still empty";
+    EXPECT_EQ(goals->txtObjectiveCount->GetText(),
+              std::to_string(Vorrendal::GoalCounts::Occupied(screen->level->Tiles)));
 }
 
 }  // namespace
