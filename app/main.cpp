@@ -1,6 +1,7 @@
 // The desktop game.
 //   app [--headless] [--frames N]
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -64,6 +65,11 @@ std::unique_ptr<engine::PrefsStore> OpenPlayerStore() {
 int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options)) return 2;
+    // Said plainly and before anything starts: a window on no display would run unseen.
+    if (!options.headless && !engine::DesktopWindow::CanShowWindow()) {
+        std::fputs("marrowick: no display to open a window on; use --headless to run without one\n", stderr);
+        return 1;
+    }
 
     engine::World world;
     // Open before the load-time hooks, which may read it; the first shut-down step added runs last,

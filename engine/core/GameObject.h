@@ -125,7 +125,9 @@ private:
     friend class World;
     explicit GameObject(World* world, std::string name);
     Component* Attach(std::unique_ptr<Component> component);
-    template <class T> static T* As(Component* c);
+    // C is always Component: a parameter of the template so that typeid waits for a call, where
+    // Component is complete.
+    template <class T, class C> static T* As(C* c);
     // Children leave a hole that a later read closes, so emptying a big parent stays linear.
     void AddChild(GameObject* child);
     void RemoveChild(GameObject* child);
@@ -155,7 +157,7 @@ private:
     static inline uint64_t transformEdits_ = 0;
 };
 
-template <class T> T* GameObject::As(Component* c) {
+template <class T, class C> T* GameObject::As(C* c) {
     static_assert(sizeof(T) < INT32_MAX, "offsets are kept in 32 bits");
     thread_local detail::CastCache cache;
     const std::type_info* type = &typeid(*c);

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "engine/core/Log.h"
@@ -60,7 +62,27 @@ void SetInputHints() {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
 }
 
+bool IsSet(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
+// SDL's drivers whose windows show nowhere ("evdev" is the dummy one that reads input devices).
+bool DrawsNowhere(std::string_view driver) { return driver == "offscreen" || driver == "dummy" || driver == "evdev"; }
+
 }  // namespace
+
+bool DesktopWindow::CanShowWindow() {
+    if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY") && !IsSet("SDL_VIDEODRIVER")) return false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Log::Error(std::string("Could not start the video system: ") + SDL_GetError());
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool shows = driver && !DrawsNowhere(driver);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return shows;
+}
 
 WindowSize DesktopWindow::LargestPortraitSize(int desktopWidth, int desktopHeight) {
     // Whole steps of 9 x 16 keep the shape exact.

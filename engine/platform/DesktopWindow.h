@@ -27,6 +27,12 @@ public:
     // The largest exact 9:16 size inside a desktop area, at most 1080 x 1920.
     static WindowSize LargestPortraitSize(int desktopWidth, int desktopHeight);
 
+    // A window opened now would show on a screen: a display is named (DISPLAY or WAYLAND_DISPLAY,
+    // or a driver picked in SDL_VIDEODRIVER) and SDL's video starts on a driver that draws
+    // somewhere. Without a display SDL falls back to its offscreen driver, where a window opens
+    // and nobody sees it.
+    static bool CanShowWindow();
+
     DesktopWindow() = default;
     ~DesktopWindow();
     DesktopWindow(const DesktopWindow&) = delete;

@@ -347,7 +347,7 @@ void WinPopup::gemsToPiggyBank(int count) {
         seq.AppendCallback([g = engine::Ref<engine::GameObject>(gem)] { Show(g, true); });
         seq.Append(MoveLocal(gem, slot, 0.6f).SetEase(engine::Ease::Linear));
         seq.Join(engine::Tween::Scale(gem, engine::Vec3{0.3f, 0.3f, 0}, 0.6f).SetEase(engine::Ease::Linear));
-        seq.AppendCallback([self, showAmount, maximum, last, g = engine::Ref<engine::GameObject>(gem),
+        seq.AppendCallback([self, showAmount, last, g = engine::Ref<engine::GameObject>(gem),
                             d = engine::Ref<engine::GameObject>(drop)] {
             WinPopup* popup = self.Get();
             engine::GameObject* gemObject = g.Get();

@@ -31,7 +31,7 @@ TEST_F(ScreenFixture, AnOpenRunsOverLaterFramesInItsFixedOrder) {
         Note("configure");
         hadScreen = p.ParentScreen == screen;
         wasOnStack = screen->HasOpenPopups();
-        p.OnOpen.Add([this] {
+        p.OnOpen.Add([] {
             Note("open");
             // Raised here to show the handlers are bound by the time OnOpen comes.
             OnlineEvents::ESaveDataUpdated.Raise();
