@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
     engine::PrefsStore::Install(OpenPlayerStore());
     world.AddShutdownStep([] { engine::PrefsStore::Install(nullptr); });
     engine::LoadHooks::RunOnce();
-    // Before anything is drawn or heard: the game's painted sprites.
+    // Before anything is drawn or heard: the game's painted sprites and synthesised sounds.
     Vorrendal::RegisterGameArt();
 
     engine::InputSystem::Attach(world);

@@ -2,6 +2,7 @@
 
 #include "game/art/ArtCatalogue.h"
 #include "game/art/ArtFamilies.h"
+#include "game/art/GameSounds.h"
 
 namespace Vorrendal {
 
@@ -22,6 +23,7 @@ void RegisterGameArt() {
     Art::RegisterLevel(art);
     Art::RegisterEffects(art);
     Art::RegisterChef(art);
+    GameSounds::Register();
 }
 
 }  // namespace Vorrendal
