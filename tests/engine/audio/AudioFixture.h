@@ -40,9 +40,9 @@ struct OnUpdate : engine::Component {
 
 // Voices of the tests' own, in every audio system these programs start: a half-second burst, a
 // chime of two notes and a short tick.
-constexpr const char* kBoom = "Boom";
-constexpr const char* kChime = "Chime";
-constexpr const char* kTick = "Tick";
+inline constexpr const char* kBoom = "Boom";
+inline constexpr const char* kChime = "Chime";
+inline constexpr const char* kTick = "Tick";
 
 inline bool RegisterTestVoices() {
     engine::SoundSynth::Register(kBoom, [](std::string_view name, engine::SynthRandom& rng) {

@@ -8,25 +8,25 @@
 
 namespace render_test {
 
-constexpr int kBallSize = 128;  // 1.28 units at 100 pixels a unit
-constexpr engine::SpriteBorder kBoxBorder{32, 32, 32, 32};
+inline constexpr int kBallSize = 128;  // 1.28 units at 100 pixels a unit
+inline constexpr engine::SpriteBorder kBoxBorder{32, 32, 32, 32};
 
 struct TestBall {
     const char* sprite;
     engine::Color color;
 };
 
-constexpr TestBall kBalls[] = {
+inline constexpr TestBall kBalls[] = {
     {"test/ball/red", {0.92f, 0.16f, 0.16f}},   {"test/ball/green", {0.18f, 0.80f, 0.22f}},
     {"test/ball/blue", {0.16f, 0.40f, 0.96f}},  {"test/ball/purple", {0.66f, 0.22f, 0.86f}},
     {"test/ball/yellow", {0.98f, 0.86f, 0.12f}},
 };
-constexpr const char* kRedBall = "test/ball/red";
-constexpr const char* kGreenBall = "test/ball/green";
-constexpr const char* kBlueBall = "test/ball/blue";
-constexpr const char* kPanel = "test/panel";
-constexpr const char* kButton = "test/button";
-constexpr const char* kCoin = "test/coin";
+inline constexpr const char* kRedBall = "test/ball/red";
+inline constexpr const char* kGreenBall = "test/ball/green";
+inline constexpr const char* kBlueBall = "test/ball/blue";
+inline constexpr const char* kPanel = "test/panel";
+inline constexpr const char* kButton = "test/button";
+inline constexpr const char* kCoin = "test/coin";
 
 inline void RegisterTestSprites() {
     namespace paint = engine::Paint;

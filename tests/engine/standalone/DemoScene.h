@@ -15,11 +15,11 @@
 
 namespace standalone_test {
 
-constexpr const char* kSprite = "demo/star";
-constexpr const char* kClip = "demo/ping";
-constexpr engine::Color kStarColor{0.2f, 0.8f, 0.9f};
-constexpr engine::Color kBackground{0.10f, 0.12f, 0.22f, 1};
-constexpr double kClipSeconds = 0.25;
+inline constexpr const char* kSprite = "demo/star";
+inline constexpr const char* kClip = "demo/ping";
+inline constexpr engine::Color kStarColor{0.2f, 0.8f, 0.9f};
+inline constexpr engine::Color kBackground{0.10f, 0.12f, 0.22f, 1};
+inline constexpr double kClipSeconds = 0.25;
 
 inline void RegisterDemoArt() {
     engine::Sprites::Register(kSprite, [] {
