@@ -23,6 +23,7 @@
 #include "engine/storage/MemoryPrefsStore.h"
 #include "engine/storage/SqlitePrefsStore.h"
 #include "engine/ui/UiSystem.h"
+#include "game/art/GameArt.h"
 #include "game/frame/HomeScene.h"
 #include "game/map/LevelScreen.h"
 
@@ -77,6 +78,8 @@ int main(int argc, char** argv) {
     engine::PrefsStore::Install(OpenPlayerStore());
     world.AddShutdownStep([] { engine::PrefsStore::Install(nullptr); });
     engine::LoadHooks::RunOnce();
+    // Before anything is drawn or heard: the game's painted sprites and synthesised sounds.
+    Vorrendal::RegisterGameArt();
 
     engine::InputSystem::Attach(world);
     engine::Toasts::Attach(world);

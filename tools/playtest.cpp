@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/platform/DecimalText.h"
+#include "game/art/GameArt.h"
 #include "game/board/ChapterData.h"
 #include "game/map/ChapterAssetsManager.h"
 #include "tests/support/GreedyPlayer.h"
@@ -81,6 +82,7 @@ LevelReport PlayLevel(int number, int seeds, uint64_t firstSeed, bool detail) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    Vorrendal::RegisterGameArt();
     int chapter = 1;
     int seeds = 20;
     int64_t firstSeed = 1;

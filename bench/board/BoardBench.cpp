@@ -15,6 +15,7 @@
 
 #include "bench/support/BoardReference.h"
 #include "engine/core/World.h"
+#include "game/art/GameArt.h"
 #include "game/board/Bubble.h"
 #include "game/board/ColorBubble.h"
 #include "game/board/Level.h"
@@ -40,6 +41,7 @@ struct Board {
     std::vector<Vorrendal::ColorBubble*> bubbles;  // reading order
 
     Board(int rows, bool oneColour) : level(std::make_unique<Vorrendal::Level>(rows, kColumns)) {
+        Vorrendal::RegisterGameArt();
         bench_support::FillBoard(world, *level, kSeed + static_cast<uint64_t>(rows), oneColour ? 1 : 3,
                                  oneColour ? 1.0 : 0.75);
         flat = FlatBoard::Of(*level);

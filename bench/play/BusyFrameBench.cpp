@@ -19,6 +19,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/storage/PrefsStore.h"
+#include "game/art/GameArt.h"
 #include "game/board/Bubble.h"
 #include "game/board/ColorBubble.h"
 #include "game/board/GameLogic.h"
@@ -86,6 +87,7 @@ struct BusyLevel {
     Vorrendal::GameScreen* screen = nullptr;
 
     BusyLevel() {
+        Vorrendal::RegisterGameArt();
         engine::PrefsStore::Install(nullptr);
         Vorrendal::ChapterAssetsManager::UnloadAll();
         Vorrendal::ListShuffle::Rng.Seed(5);

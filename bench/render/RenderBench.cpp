@@ -22,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiSystem.h"
+#include "game/art/GameArt.h"
 
 namespace {
 
@@ -146,6 +147,8 @@ BENCHMARK(BM_FrameSdl2)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    // The scene draws the game's own sprites.
+    Vorrendal::RegisterGameArt();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     // Before the process's statics go: texts hand their sprites back to the registry.

@@ -18,6 +18,7 @@
 #include "bench/support/BoardReference.h"
 #include "engine/core/World.h"
 #include "engine/storage/PrefsStore.h"
+#include "game/art/GameArt.h"
 #include "game/board/Bubble.h"
 #include "game/board/GameLogic.h"
 #include "game/board/Level.h"
@@ -47,6 +48,7 @@ struct DescendingBoard {
     engine::GameObject* grid = nullptr;
 
     DescendingBoard() {
+        Vorrendal::RegisterGameArt();
         const Vorrendal::ScreenLayoutInfo layout{kTile, Vorrendal::LevelUtils::getHeightOffset(kTile, kTile * 0.5f),
                                                  kTile * kColumns, kTile * kRows};
         grid = world.CreateObject("BubbleGrid");

@@ -24,6 +24,7 @@
 #include "engine/core/World.h"
 #include "engine/storage/PrefsStore.h"
 #include "engine/tween/Tween.h"
+#include "game/art/GameArt.h"
 #include "game/board/Bubble.h"
 #include "game/board/BubbleFactory.h"
 #include "game/board/BubblePool.h"
@@ -102,6 +103,7 @@ struct TurnBoard {
 
     // `rows` full rows of bubbles; 0 leaves the board empty, as after a won level.
     explicit TurnBoard(int rows = kRows, Layout shape = Layout::Floor) {
+        Vorrendal::RegisterGameArt();
         engine::PrefsStore::Install(nullptr);
         engine::GameObject* pools = engine::Templates::Load(Vorrendal::BubblePool::kPoolsTemplate).Instantiate();
         for (Vorrendal::ObjectPool* pool : pools->GetComponentsInChildren<Vorrendal::ObjectPool>(true))

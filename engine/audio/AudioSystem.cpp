@@ -27,17 +27,6 @@ std::weak_ptr<AudioSystem>& CurrentSystem() {
     return system;
 }
 
-// The same samples for a name in every run, so they are made once per process.
-const std::vector<ClipRef>& BuiltInClips() {
-    static const std::vector<ClipRef> clips = [] {
-        std::vector<ClipRef> made;
-        for (const std::string& name : SoundSynth::BuiltInNames())
-            made.push_back(std::make_shared<const AudioClip>(SoundSynth::Synthesise(name)));
-        return made;
-    }();
-    return clips;
-}
-
 std::unique_ptr<AudioOutput> OpenOutput(AudioOutputKind& kind) {
     switch (kind) {
     case AudioOutputKind::Mixer: {
@@ -81,7 +70,8 @@ AudioSystem& AudioSystem::Start(World& world, AudioOutputKind kind) {
 
 AudioSystem::AudioSystem(World& world, AudioOutputKind kind) : world_(&world), kind_(kind) {
     output_ = OpenOutput(kind_);
-    for (const ClipRef& clip : BuiltInClips()) clips_.Add(clip);
+    // The same samples for a name in every run, so each is made once per process.
+    for (const ClipRef& clip : SoundSynth::Clips()) clips_.Add(clip);
     // After the output: the files decode through its mixer when it has one.
     for (AudioClip& clip : SoundFiles::LoadAll()) clips_.Add(std::make_shared<const AudioClip>(std::move(clip)));
 }

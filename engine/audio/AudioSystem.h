@@ -7,8 +7,8 @@
 // looping one wraps at its clip's length, any other ends there. The output (SDL2_mixer, the
 // recording sink or nothing) only hears of plays, stops, ends, wraps and volume changes.
 //
-// Clips are made when the system starts: a synthesised clip for every built-in name, replaced by
-// the sound file of that name where one decodes (see SoundFiles.h).
+// Clips are made when the system starts: a synthesised clip for every name registered with
+// SoundSynth, replaced by the sound file of that name where one decodes (see SoundFiles.h).
 
 #include <cstdint>
 #include <memory>

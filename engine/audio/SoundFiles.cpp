@@ -43,8 +43,7 @@ std::vector<std::string> ListFolder(const std::filesystem::path& folder) {
 }
 
 std::string Fallback(std::string_view clipName) {
-    const auto& builtIn = SoundSynth::BuiltInNames();
-    if (std::find(builtIn.begin(), builtIn.end(), clipName) != builtIn.end()) return "the built-in sound plays instead";
+    if (SoundSynth::Has(clipName)) return "the built-in sound plays instead";
     return "there is no clip " + std::string(clipName);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Sound files of the designers' data: resources/sounds/<clip name>.wav or .ogg replaces the
-// built-in sound of that name (or adds a clip). Decoded once, at start-up, by SDL2_mixer into the
-// clip format; a file that cannot be read or decoded is left out with one log line, so the
-// built-in sound plays in its place.
+// synthesised sound of that name (or adds a clip). Decoded once, at start-up, by SDL2_mixer into
+// the clip format; a file that cannot be read or decoded is left out with one log line, so the
+// synthesised sound plays in its place.
 
 #include <string>
 #include <string_view>

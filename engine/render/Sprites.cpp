@@ -7,13 +7,21 @@
 
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
-#include "engine/render/detail/BuiltinSprites.h"
+#include "engine/render/Painting.h"
 
 namespace engine {
 
 namespace {
 
 const LogArea kLog{"Sprites: "};
+
+Image WhiteSquare() { return Image(4, 4, {255, 255, 255, 255}); }
+
+Image WhiteDisc() {
+    Image image = Paint::Blank(64);
+    Paint::Circle(image, Paint::Mid(64), 31.5f, {1, 1, 1});
+    return image;
+}
 
 struct Entry {
     SpriteData data;
@@ -30,9 +38,11 @@ struct Registry {
     uint64_t fileLoads = 0;
     uint64_t nextVersion = 1;
 
-    Registry() { detail::RegisterBuiltinSprites([this](std::string name, Sprites::Painter p, SpriteBorder b) {
-        painters[std::move(name)] = {std::move(p), b};
-    }); }
+    // The engine's own: plain quads and lines draw "white", particles "circle" unless told otherwise.
+    Registry() {
+        painters["white"] = {WhiteSquare, {}};
+        painters["circle"] = {WhiteDisc, {}};
+    }
 };
 
 // Never destroyed: widgets that outlive main (a global scene) hand their sprites back here.

@@ -1,8 +1,10 @@
 #pragma once
-// Sprites by name. A PNG under resources/sprites named like the sprite ("bubble/Red" ->
-// sprites/bubble/Red.png) is used when it decodes; otherwise the name's painter draws it on the
-// CPU. Either happens once, at first use; back ends upload a sprite again only when its version
-// changes. An unknown name gets a magenta-and-black placeholder and one warning. Main thread.
+// Sprites by name. A PNG under resources/sprites named like the sprite ("hero/idle" ->
+// sprites/hero/idle.png) is used when it decodes; otherwise the painter registered under the name
+// draws it on the CPU (see Painting.h). Either happens once, at first use; back ends upload a
+// sprite again only when its version changes. An unknown name gets a magenta-and-black
+// placeholder and one warning. The engine paints only "white" and "circle" itself; a game
+// registers the rest at start-up. Main thread.
 
 #include <cstdint>
 #include <filesystem>
@@ -38,7 +40,7 @@ public:
     // A later registration under the same name replaces the painter (and repaints at next use).
     static void Register(std::string name, Painter painter, SpriteBorder border = {});
     static bool HasPainter(std::string_view name);
-    // Every painted name, sorted: the built-in ones and any registered since.
+    // Every painted name, sorted: the engine's own and every registered one.
     static std::vector<std::string> PainterNames();
 
     // A stable id per name, given out once; drawing refers to sprites by id.

@@ -1,10 +1,10 @@
 #include "game/frame/BackgroundMusic.h"
 
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/SoundSynth.h"
 #include "engine/core/Templates.h"
 #include "engine/core/World.h"
 #include "engine/storage/PrefsStore.h"
+#include "game/art/GameSounds.h"
 #include "game/frame/SoundSystem.h"
 
 namespace Vorrendal {
@@ -21,7 +21,7 @@ namespace {
 engine::GameObject* BuildBackgroundMusic() {
     engine::GameObject* root = engine::World::Current().CreateObject("BackgroundMusic");
     auto* source = root->AddComponent<engine::AudioSource>();
-    source->SetClip(engine::SoundSynth::kMusicClip);
+    source->SetClip(GameSounds::kMusicClip);
     source->SetLoop(true);
     source->SetPlayOnActivation(true);
     root->AddComponent<BackgroundMusic>();

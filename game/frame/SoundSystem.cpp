@@ -2,11 +2,11 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/SoundSynth.h"
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
 #include "engine/core/World.h"
 #include "engine/storage/PrefsStore.h"
+#include "game/art/GameSounds.h"
 #include "game/board/ObjectPool.h"
 #include "game/frame/BackgroundMusic.h"
 #include "game/frame/SoundFx.h"
@@ -34,7 +34,7 @@ SoundCollection SoundSystem::BuiltInCollection() {
     engine::AudioSystem* audio = engine::AudioSystem::Current();
     if (!audio) return collection;
     for (const std::string& name : audio->Clips().Names())
-        if (name != engine::SoundSynth::kMusicClip) collection.Sounds.push_back(audio->FindClip(name));
+        if (name != GameSounds::kMusicClip) collection.Sounds.push_back(audio->FindClip(name));
     return collection;
 }
 

@@ -1,6 +1,7 @@
 // Linked into every game test program: before each rig, the game's once-per-run state is put
 // back, as a new run of the game has it.
 
+#include "game/art/GameArt.h"
 #include "game/frame/ManagersManager.h"
 #include "game/frame/Singleton.h"
 #include "game/map/ChapterAssetsManager.h"
@@ -11,6 +12,8 @@ namespace {
 
 const bool kRegistered = [] {
     testing_support::TestRig::AddNewRunStep([] {
+        // The game's look, as the program registers it at start-up (once a process).
+        Vorrendal::RegisterGameArt();
         // Services destroyed or quit in an earlier world are there to be made again.
         Vorrendal::SingletonShutdowns::ClearAll();
         // The service templates are created again by the next bootstrap.

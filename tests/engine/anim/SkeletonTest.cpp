@@ -17,7 +17,7 @@ class SkeletonTest : public AnimTest {
 protected:
     void SetUp() override {
         s = Make<SkeletonAnimation>("Wings");
-        s->SetSprite("blocker/Wings");
+        s->SetSprite("rig/Wings");
         s->AddClip("Idle", 1.0f).Track(AnimationTrack::Position({{0, {0, 0, 0}}, {1, {0, 10, 0}}}));
         s->AddClip("Flying", 0.5f).Track(AnimationTrack::Scale({{0, {1, 1, 1}}, {0.5f, {2, 2, 1}}}));
         s->Complete.Add([this](const SkeletonAnimation::TrackEntry& e) {
@@ -143,7 +143,7 @@ TEST_F(SkeletonTest, DurationsComeFromTheClipsAndUnknownClipsPlayNothing) {
     EXPECT_TRUE(rig.HasLog(engine::LogLevel::Warning, "no clip 'Hop'"));
     s->SetColor({1, 0, 0, 1});
     EXPECT_EQ(s->GetColor(), engine::Color(1, 0, 0, 1));
-    EXPECT_EQ(s->Sprite(), "blocker/Wings");
+    EXPECT_EQ(s->Sprite(), "rig/Wings");
 }
 
 TEST_F(SkeletonTest, AHandlerMaySetAnotherClipFromTheCompleteNotice) {

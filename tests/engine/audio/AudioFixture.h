@@ -1,6 +1,6 @@
 #pragma once
-// A rig with its audio on the recording sink, speakers to place, clips of chosen lengths, and
-// small WAV files written to disk.
+// A rig with its audio on the recording sink, speakers to place, clips of chosen lengths, small
+// WAV files written to disk, and the synthesised voices these tests register for themselves.
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/SoundSynth.h"
+#include "engine/audio/SynthTrack.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "tests/support/AudioRecorder.h"
@@ -34,6 +37,35 @@ struct OnUpdate : engine::Component {
         }
     }
 };
+
+// Voices of the tests' own, in every audio system these programs start: a half-second burst, a
+// chime of two notes and a short tick.
+inline constexpr const char* kBoom = "Boom";
+inline constexpr const char* kChime = "Chime";
+inline constexpr const char* kTick = "Tick";
+
+inline bool RegisterTestVoices() {
+    engine::SoundSynth::Register(kBoom, [](std::string_view name, engine::SynthRandom& rng) {
+        engine::SynthTrack t(0.5);
+        t.Noise(0, 0.5, rng.Between(5000, 8000), 300, 1.0, 6, rng);
+        t.Tone(0, 0.4, 110, 40, engine::SynthWave::Sine, 0.9, 6);
+        return t.Finish(name, 0.7);
+    });
+    engine::SoundSynth::Register(kChime, [](std::string_view name, engine::SynthRandom& rng) {
+        const double f = rng.Between(700, 900);
+        engine::SynthTrack t(0.4);
+        t.Tone(0, 0.15, f, f, engine::SynthWave::Soft, 0.5, 10);
+        t.Tone(0.1, 0.3, f * 1.5, f * 1.5, engine::SynthWave::Sine, 0.5, 8);
+        return t.Finish(name, 0.55);
+    });
+    engine::SoundSynth::Register(kTick, [](std::string_view name, engine::SynthRandom& rng) {
+        engine::SynthTrack t(0.04);
+        t.Tone(0, 0.04, rng.Between(2000, 2400), 1700, engine::SynthWave::Sine, 0.7, 90);
+        return t.Finish(name, 0.6);
+    });
+    return true;
+}
+inline const bool kTestVoicesRegistered = RegisterTestVoices();
 
 // A clip of a plain tone with an exact number of frames.
 inline engine::ClipRef MakeClip(const std::string& name, int64_t frames, double hz = 440) {

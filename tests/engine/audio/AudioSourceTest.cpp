@@ -262,11 +262,11 @@ TEST_F(AudioTest, ChangingTheClipStopsWhatWasPlaying) {
 
 TEST_F(AudioTest, ClipsAreSetByNameFromTheRegistry) {
     engine::AudioSource* s = Speaker("s", nullptr);
-    EXPECT_TRUE(s->SetClip("Bomb"));
-    EXPECT_EQ(s->Clip(), recorder.Audio().FindClip("Bomb"));
-    EXPECT_FALSE(s->SetClip("bomb"));  // names are case-sensitive
+    EXPECT_TRUE(s->SetClip(kBoom));
+    EXPECT_EQ(s->Clip(), recorder.Audio().FindClip(kBoom));
+    EXPECT_FALSE(s->SetClip("boom"));  // names are case-sensitive
     EXPECT_EQ(s->Clip(), nullptr);
-    EXPECT_EQ(rig.CountLogs(engine::LogLevel::Warning, "there is no clip bomb"), 1);
+    EXPECT_EQ(rig.CountLogs(engine::LogLevel::Warning, "there is no clip boom"), 1);
 
     rig.ClearLogs();
     s->Play();
@@ -299,7 +299,7 @@ TEST(AudioClock, APlayFromTheInputStepStartsAtZero) {
 TEST(AudioClock, WithoutAStartedSystemSourcesPlaySilentlyOnTheSameClock) {
     testing_support::TestRig rig;
     engine::AudioSource* s = rig.World().CreateObject("s")->AddComponent<engine::AudioSource>();
-    ASSERT_TRUE(s->SetClip("Button"));
+    ASSERT_TRUE(s->SetClip(kTick));
     ASSERT_NE(engine::AudioSystem::Current(), nullptr);
     EXPECT_EQ(engine::AudioSystem::Current()->OutputKind(), engine::AudioOutputKind::Silent);
     s->Play();

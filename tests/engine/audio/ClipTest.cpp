@@ -1,5 +1,7 @@
-// The clips every game name plays when no sound file is given: each present, distinct, short,
-// audible and the same in every run; the music long and seamless.
+// Synthesised clips: a registered voice is heard under its name, the same in every run and apart
+// from other names on the same voice; a name without a voice gets a plain tone of its own; a
+// clip is made once and again when its voice is replaced. The track voices are made with keeps
+// its length, peak and quiet ends. And the registry of clips by name.
 
 #include <algorithm>
 #include <cstdlib>
@@ -7,22 +9,11 @@
 #include <set>
 
 #include "engine/audio/SoundSynth.h"
+#include "engine/audio/SynthTrack.h"
 #include "tests/engine/audio/AudioFixture.h"
 
 namespace audio_tests {
 namespace {
-
-// Every sound name the game plays.
-const std::vector<std::string> kGameNames = {
-    "Aha", "Beam", "BirdCelebrate", "BirdGoodMatch", "BirdJump", "BirdLose", "Bomb", "BubblePopFail",
-    "BubblePopSuccess", "Button", "ChargeShot", "ChargeShotReady", "CoinDrop", "CoinDropLast", "CoinGet",
-    "CoinsPopButton", "CollectRecipe", "ColorBomb", "DirectionalBlast", "Excellent", "FireCrackerBlast",
-    "FireCrackerLaunch", "GUISwish2", "GameStartSound", "GoodMatch01", "GoodMatch02", "GoodMatch03", "HaveFun",
-    "HorizontalBomb", "LBTakeSpot01", "LBTakeSpotLow", "LevelComplete", "NormalLose", "PowerActivate",
-    "PowerDiactivate", "RainbowBubble", "ReachedGoal", "Shoot", "Star01", "Star02", "Star03", "StarCollect01",
-    "StarCollect02", "StarCollect03", "StarProgressBar", "Sticky", "TapAndBlast", "TintBomb", "Whoosh1",
-    "WinBirds", "Yeah",
-};
 
 int Peak(const engine::AudioClip& clip) {
     int peak = 0;
@@ -30,96 +21,109 @@ int Peak(const engine::AudioClip& clip) {
     return peak;
 }
 
-// Sign changes a second on the left channel: a rough pitch for a tone.
-double CrossingRate(const engine::AudioClip& clip) {
-    int crossings = 0;
-    for (size_t i = 2; i < clip.samples.size(); i += 2)
-        if ((clip.samples[i - 2] < 0) != (clip.samples[i] < 0)) ++crossings;
-    return crossings / clip.Length();
+// A tone whose pitch is drawn from the clip's random source.
+engine::AudioClip DrawnTone(std::string_view name, engine::SynthRandom& rng) {
+    const double f = rng.Between(300, 900);
+    engine::SynthTrack t(0.2);
+    t.Tone(0, 0.2, f, f, engine::SynthWave::Sine, 0.5, 4);
+    return t.Finish(name, 0.5);
 }
 
-TEST_F(AudioTest, EveryGameNameHasItsOwnShortAudibleClip) {
-    std::map<uint64_t, std::string> byHash;
-    for (const std::string& name : kGameNames) {
+TEST_F(AudioTest, EveryRegisteredVoiceIsAClipOfItsNameWhenTheSystemStarts) {
+    for (const char* name : {kBoom, kChime, kTick}) {
         SCOPED_TRACE(name);
         const engine::ClipRef clip = recorder.Audio().FindClip(name);
         ASSERT_NE(clip, nullptr);
         EXPECT_EQ(clip->name, name);
         EXPECT_EQ(clip->origin, engine::AudioClip::Origin::Synthesised);
-        EXPECT_GT(clip->Length(), 0.03);
-        EXPECT_LT(clip->Length(), 1.5);
-        EXPECT_GT(Peak(*clip), 8000);
-        EXPECT_LT(Peak(*clip), 32767);  // never clipped
-        const auto [at, fresh] = byHash.emplace(clip->SampleHash(), name);
-        EXPECT_TRUE(fresh) << "sounds the same as " << at->second;
+        EXPECT_EQ(clip->samples, engine::SoundSynth::Synthesise(name).samples);
+        EXPECT_TRUE(engine::SoundSynth::Has(name));
     }
+    const std::vector<std::string> names = engine::SoundSynth::Names();
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+    EXPECT_FALSE(engine::SoundSynth::Has("Unvoiced"));
+    EXPECT_EQ(recorder.Audio().FindClip("Unvoiced"), nullptr) << "only registered names are clips";
 }
 
-TEST_F(AudioTest, TheMusicLoopsSeamlesslyForSixteenSeconds) {
-    const engine::ClipRef music = recorder.Audio().FindClip(engine::SoundSynth::kMusicClip);
-    ASSERT_NE(music, nullptr);
-    EXPECT_EQ(music->Frames(), 16 * engine::AudioClip::kRate);
-    EXPECT_GT(Peak(*music), 8000);
-    // Both ends at rest, so the wrap does not click.
-    EXPECT_LT(std::abs(music->samples.front()), 300);
-    EXPECT_LT(std::abs(music->samples.back()), 300);
-
-    engine::AudioSource* source = Speaker("BackgroundMusic", music);
-    source->SetLoop(true);
-    source->Play();
-    rig.StepSeconds(40);
-    EXPECT_TRUE(source->IsPlaying());
-    EXPECT_EQ(recorder.Count(engine::AudioEvent::Kind::Loop), 2);
+TEST(SoundSynth, AVoiceDrawsFromASourceSeededByTheName) {
+    engine::SoundSynth::Register("test/first", DrawnTone);
+    engine::SoundSynth::Register("test/second", DrawnTone);
+    const engine::AudioClip a = engine::SoundSynth::Synthesise("test/first");
+    EXPECT_EQ(a.samples, engine::SoundSynth::Synthesise("test/first").samples);
+    EXPECT_NE(a.samples, engine::SoundSynth::Synthesise("test/second").samples);
+    EXPECT_EQ(a.name, "test/first");
 }
 
-TEST(SoundSynth, TheSameNameGivesTheSameSamples) {
-    for (const std::string& name : {std::string("Bomb"), std::string("Star02"), std::string("NotAGameSound")}) {
+TEST(SoundSynth, ANameWithoutAVoiceGetsAPlainToneOfItsOwn) {
+    std::set<uint64_t> heard;
+    for (const char* name : {"Unvoiced", "Unvoiced2", "another"}) {
         SCOPED_TRACE(name);
         const engine::AudioClip a = engine::SoundSynth::Synthesise(name);
-        const engine::AudioClip b = engine::SoundSynth::Synthesise(name);
-        EXPECT_FALSE(a.samples.empty());
-        EXPECT_EQ(a.samples, b.samples);
+        EXPECT_EQ(a.name, name);
+        EXPECT_EQ(a.samples, engine::SoundSynth::Synthesise(name).samples);
+        EXPECT_GE(a.Length(), 0.15);
+        EXPECT_LE(a.Length(), 0.4);
+        EXPECT_GT(Peak(a), 8000);
+        EXPECT_TRUE(heard.insert(a.SampleHash()).second) << "sounds like another name";
     }
 }
 
-TEST(SoundSynth, TheBuiltInListHoldsEveryGameNameAndTheMusic) {
-    std::set<std::string> builtIn(engine::SoundSynth::BuiltInNames().begin(), engine::SoundSynth::BuiltInNames().end());
-    for (const std::string& name : kGameNames) EXPECT_TRUE(builtIn.count(name)) << name;
-    EXPECT_TRUE(builtIn.count(engine::SoundSynth::kMusicClip));
+TEST(SoundSynth, AClipIsMadeOnceAndAgainWhenItsVoiceIsReplaced) {
+    testing_support::TestRig rig;
+    engine::SoundSynth::Register("test/swap", DrawnTone);
+    const auto clipOf = [](std::string_view name) {
+        for (const engine::ClipRef& clip : engine::SoundSynth::Clips())
+            if (clip->name == name) return clip;
+        return engine::ClipRef();
+    };
+    const engine::ClipRef first = clipOf("test/swap");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(clipOf("test/swap"), first) << "kept, not made again";
+    engine::AudioSystem& before = engine::AudioSystem::Start(rig.World(), engine::AudioOutputKind::Recording);
+    EXPECT_EQ(before.FindClip("test/swap"), first);
+
+    engine::SoundSynth::Register("test/swap", [](std::string_view name, engine::SynthRandom&) {
+        engine::SynthTrack t(0.1);
+        t.Tone(0, 0.1, 200, 200, engine::SynthWave::Square, 0.5, 4);
+        return t.Finish(name, 0.5);
+    });
+    EXPECT_EQ(before.FindClip("test/swap"), first) << "a started system keeps its clips";
+    engine::AudioSystem& after = engine::AudioSystem::Start(rig.World(), engine::AudioOutputKind::Recording);
+    const engine::ClipRef replaced = after.FindClip("test/swap");
+    ASSERT_NE(replaced, nullptr);
+    EXPECT_NE(replaced, first);
+    EXPECT_EQ(replaced->Frames(), engine::AudioClip::kRate / 10);
 }
 
-TEST(SoundSynth, StarTonesRiseWithTheirNumber) {
-    for (const std::string family : {"Star0", "StarCollect0"}) {
-        SCOPED_TRACE(family);
-        double previous = 0;
-        for (int n = 1; n <= 3; ++n) {
-            const double rate = CrossingRate(engine::SoundSynth::Synthesise(family + std::to_string(n)));
-            EXPECT_GT(rate, previous * 1.1) << n;
-            previous = rate;
-        }
-    }
-}
-
-TEST(SoundSynth, TheButtonIsAClickShorterThanEveryOtherSound) {
-    const double click = engine::SoundSynth::Synthesise("Button").Length();
-    EXPECT_LT(click, 0.06);
-    for (const std::string& name : kGameNames)
-        if (name != "Button") {
-            EXPECT_GT(engine::SoundSynth::Synthesise(name).Length(), click) << name;
-        }
+TEST(SynthTrack, NotesKeepTheTracksLengthPeakAndQuietEnds) {
+    engine::SynthRandom rng(7);
+    engine::SynthTrack t(0.5);
+    t.Tone(0, 0.3, 440, 220, engine::SynthWave::Triangle, 0.6, 3);
+    t.Noise(0.2, 0.3, 4000, 400, 0.5, 5, rng);
+    t.Tone(0.45, 0.2, 880, 880, engine::SynthWave::Soft, 0.4, 8);  // runs past the end: cut there
+    const engine::AudioClip clip = t.Finish("track", 0.5);
+    EXPECT_EQ(clip.Frames(), engine::AudioClip::kRate / 2);
+    EXPECT_EQ(Peak(clip), std::lround(0.5 * 32767));
+    EXPECT_LT(std::abs(clip.samples.front()), 50);
+    EXPECT_LT(std::abs(clip.samples.back()), 50);
+    for (size_t i = 0; i < clip.samples.size(); i += 2) ASSERT_EQ(clip.samples[i], clip.samples[i + 1]) << i;
+    // Silence stays silent, whatever the peak asked for.
+    EXPECT_EQ(Peak(engine::SynthTrack(0.1).Finish("quiet", 0.5)), 0);
+    EXPECT_DOUBLE_EQ(engine::MidiHz(69), 440.0);
+    EXPECT_DOUBLE_EQ(engine::MidiHz(81), 880.0);
 }
 
 TEST(AudioClips, FindsByExactNameAndReplacesOnAdd) {
     engine::AudioClips clips;
-    clips.Add(MakeClip("Bomb", 10));
-    clips.Add(MakeClip("Aha", 10));
-    const engine::ClipRef replacement = MakeClip("Bomb", 20);
+    clips.Add(MakeClip("Boom", 10));
+    clips.Add(MakeClip("Chime", 10));
+    const engine::ClipRef replacement = MakeClip("Boom", 20);
     clips.Add(replacement);
     clips.Add(nullptr);
     EXPECT_EQ(clips.Count(), 2u);
-    EXPECT_EQ(clips.Find("Bomb"), replacement);
-    EXPECT_EQ(clips.Find("bomb"), nullptr);
-    EXPECT_EQ(clips.Names(), (std::vector<std::string>{"Aha", "Bomb"}));
+    EXPECT_EQ(clips.Find("Boom"), replacement);
+    EXPECT_EQ(clips.Find("boom"), nullptr);
+    EXPECT_EQ(clips.Names(), (std::vector<std::string>{"Boom", "Chime"}));
 }
 
 }  // namespace

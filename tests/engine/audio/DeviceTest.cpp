@@ -85,7 +85,7 @@ TEST_F(MixerTest, AllChannelsBusyDoublesThem) {
     auto* mixer = dynamic_cast<engine::MixerOutput*>(&audio.Output());
     ASSERT_NE(mixer, nullptr);
     ASSERT_EQ(mixer->ChannelCount(), engine::MixerOutput::kInitialChannels);
-    const engine::ClipRef clip = audio.FindClip("Bomb");
+    const engine::ClipRef clip = audio.FindClip(kBoom);
     std::vector<engine::AudioSource*> sources;
     std::set<int> used;
     for (int i = 0; i <= engine::MixerOutput::kInitialChannels; ++i) {
@@ -127,7 +127,7 @@ TEST(NoSoundDevice, PlaysSilentlyWithTheSameClipsAndTimingsAfterOneLogLine) {
     testing_support::TempFolder temp;
     testing_support::ScopedEnv resources{engine::Resources::kEnvVar, (temp.Path() / "resources").string()};
     testing_support::ScopedEnv driver{"SDL_AUDIODRIVER", std::string("no-such-driver")};
-    WriteFile(temp.Path() / "resources/sounds/Aha.wav", WavBytes(engine::AudioClip::kRate, 2, 22050));
+    WriteFile(temp.Path() / "resources/sounds/Chime.wav", WavBytes(engine::AudioClip::kRate, 2, 22050));
     testing_support::TestRig rig;
 
     engine::AudioSystem& audio = engine::AudioSystem::Start(rig.World(), AudioOutputKind::Mixer);
@@ -137,11 +137,11 @@ TEST(NoSoundDevice, PlaysSilentlyWithTheSameClipsAndTimingsAfterOneLogLine) {
     EXPECT_EQ(rig.CountLogs(engine::LogLevel::Warning, "no sound device"), 1);
 
     // The sound file still decodes, so its length holds.
-    EXPECT_EQ(audio.FindClip("Aha")->Frames(), 22050);
-    EXPECT_EQ(audio.FindClip("Bomb")->SampleHash(), engine::SoundSynth::Synthesise("Bomb").SampleHash());
+    EXPECT_EQ(audio.FindClip(kChime)->Frames(), 22050);
+    EXPECT_EQ(audio.FindClip(kBoom)->SampleHash(), engine::SoundSynth::Synthesise(kBoom).SampleHash());
 
     auto* source = rig.World().CreateObject("s")->AddComponent<engine::AudioSource>();
-    source->SetClip(audio.FindClip("Aha"));
+    source->SetClip(audio.FindClip(kChime));
     source->Play();
     rig.Step(29);
     EXPECT_TRUE(source->IsPlaying());

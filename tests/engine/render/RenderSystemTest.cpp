@@ -9,6 +9,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "tests/engine/render/DrawListProbe.h"
+#include "tests/engine/render/TestSprites.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/support/TestRig.h"
 
@@ -26,6 +27,7 @@ class RenderSystemTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Sprites::SetFileFolder(noFiles.Path());
+        render_test::RegisterTestSprites();
         camera = MakeCamera("main", 0);
     }
     void TearDown() override { engine::RenderSystem::Detach(); }
@@ -202,7 +204,7 @@ TEST_F(RenderSystemTest, CamerasDrawInDepthOrderAndTheFirstClears) {
 
 TEST_F(RenderSystemTest, SlicedSpritesKeepTheirBordersAndStretchTheMiddle) {
     // The panel is 96 pixels with 32-pixel borders.
-    SpriteRenderer* r = Sprite("panel", "ui/panel");
+    SpriteRenderer* r = Sprite("panel", render_test::kPanel);
     r->SetDrawMode(engine::SpriteDrawMode::Sliced);
     r->SetPivot({0, 0});
     r->SetSize({4, 2});
@@ -248,9 +250,9 @@ TEST_F(RenderSystemTest, LinesRunTheirWidthAndColourAlongTheLength) {
 }
 
 TEST_F(RenderSystemTest, RunsOfOneSpriteBecomeOneCommand) {
-    for (int i = 0; i < 3; ++i) Sprite("red", "bubble/Red", {static_cast<float>(i), 0, 0});
-    Sprite("blue", "bubble/Blue");
-    Sprite("red again", "bubble/Red");
+    for (int i = 0; i < 3; ++i) Sprite("red", render_test::kRedBall, {static_cast<float>(i), 0, 0});
+    Sprite("blue", render_test::kBlueBall);
+    Sprite("red again", render_test::kRedBall);
     const DrawList& l = Build();
     ASSERT_EQ(l.commands.size(), 3u);
     EXPECT_EQ(l.commands[0].quadCount, 3u);
@@ -261,7 +263,7 @@ TEST_F(RenderSystemTest, TheHeadlessBackEndDrawsEachFrameWithoutRepaintingAfterW
     auto backend = std::make_unique<engine::HeadlessBackend>();
     engine::HeadlessBackend* headless = backend.get();
     engine::RenderSystem::Attach(rig.World(), std::move(backend));
-    const char* names[] = {"bubble/Red", "bubble/Green", "icon/coin", "ui/panel"};
+    const char* names[] = {render_test::kRedBall, render_test::kGreenBall, render_test::kCoin, render_test::kPanel};
     for (int i = 0; i < 40; ++i) Sprite("s", names[i % 4], {static_cast<float>(i % 8) - 4, static_cast<float>(i / 8)});
     rig.Step();
     const uint64_t paints = engine::Sprites::PaintCount();

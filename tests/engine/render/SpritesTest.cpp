@@ -1,13 +1,18 @@
-// Procedural sprites: every name the game draws paints something, once; image files replace a
-// painter unless they fail to decode; unknown names get a placeholder and one warning.
+// Sprites by name: a registered painter draws once, at first use, and a later registration
+// replaces it; image files replace a painter unless they fail to decode; unknown names get a
+// placeholder and one warning. Without a game only the engine's own sprites are painted.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "engine/render/Sprites.h"
 #include "tests/engine/platform/TempFolder.h"
+#include "tests/engine/render/TestSprites.h"
 #include "tests/support/TestRig.h"
 
 namespace {
@@ -16,32 +21,12 @@ using engine::Image;
 using engine::Rgba8;
 using engine::Sprites;
 
-std::vector<std::string> ListedNames() {
-    std::vector<std::string> names;
-    const auto family = [&](const std::string& prefix, std::initializer_list<const char*> values) {
-        for (const char* v : values) names.push_back(prefix + v);
-    };
-    family("bubble/", {"Red", "Green", "Blue", "Purple", "Yellow", "Ghost"});
-    family("cover/", {"Ice", "Cloud"});
-    family("blocker/", {"IronBubble", "SpiderWeb", "Chameleon", "FlyingBubble"});
-    family("blocker/Chameleon/", {"Red", "Green", "Blue", "Purple", "Yellow"});
-    family("special/", {"Bomb", "HorizontalBomb", "DirectionalLineBlast", "FireCrackers", "TintBomb", "ColorBomb"});
-    family("igb/", {"ColorBomb", "RainbowBubble", "HorizontalBomb", "TapAndBlast", "Beam", "Hook"});
-    family("pgb/", {"ExtraBubbles", "SuperSwap", "ChargeFill"});
-    family("collectable/", {"Recipe"});
-    family("ui/", {"panel", "button/green", "button/blue", "button/red", "button/grey"});
-    family("icon/", {"close", "settings", "sound_on", "sound_off", "music_on", "music_off", "play", "pause", "help",
-                     "life", "gem", "coin", "star_full", "star_empty", "lock", "tick", "plus", "chest_1", "chest_2",
-                     "chest_3", "bird", "hand", "ring", "piggy"});
-    family("", {"white", "circle"});
-    return names;
-}
-
 class SpritesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::filesystem::create_directories(sprites);
         Sprites::SetFileFolder(sprites);
+        render_test::RegisterTestSprites();
     }
     void WritePng(const std::string& name, const Image& image) {
         std::filesystem::create_directories((sprites / (name + ".png")).parent_path());
@@ -53,52 +38,75 @@ protected:
     const std::filesystem::path sprites = folder.Path() / "sprites";
 };
 
-TEST_F(SpritesTest, EveryListedNamePaintsANonEmptyImage) {
-    for (const std::string& name : ListedNames()) {
+TEST(SpritesRegistry, WithoutAGameOnlyTheEnginesOwnSpritesArePainted) {
+    // Besides what these tests register (under test/, also earlier in the same process).
+    std::vector<std::string> names = Sprites::PainterNames();
+    std::erase_if(names, [](const std::string& name) { return name.starts_with("test/"); });
+    EXPECT_EQ(names, (std::vector<std::string>{"circle", "white"}));
+    for (const char* name : {"circle", "white"}) {
+        SCOPED_TRACE(name);
+        const engine::SpriteData& sprite = Sprites::Get(name);
+        EXPECT_FALSE(sprite.placeholder);
+        EXPECT_EQ(sprite.image.At(sprite.image.Width() / 2, sprite.image.Height() / 2), (Rgba8{255, 255, 255, 255}));
+    }
+}
+
+TEST_F(SpritesTest, EveryRegisteredNamePaintsItsOwnImage) {
+    std::vector<std::string> registered;
+    for (const render_test::TestBall& ball : render_test::kBalls) registered.push_back(ball.sprite);
+    registered.insert(registered.end(), {render_test::kPanel, render_test::kButton, render_test::kCoin});
+    const std::vector<std::string> painted = Sprites::PainterNames();
+    std::set<uint64_t> looks;  // FNV-1a of each image's pixels
+    for (const std::string& name : registered) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(Sprites::HasPainter(name));
+        EXPECT_NE(std::find(painted.begin(), painted.end(), name), painted.end());
         const engine::SpriteData& sprite = Sprites::Get(name);
         EXPECT_FALSE(sprite.placeholder);
         EXPECT_GT(sprite.image.CountVisible(), sprite.image.Width() * sprite.image.Height() / 20);
+        uint64_t look = 14695981039346656037ull;
+        for (int i = 0; i < sprite.image.Pitch() * sprite.image.Height(); ++i)
+            look = (look ^ sprite.image.Data()[i]) * 1099511628211ull;
+        EXPECT_TRUE(looks.insert(look).second) << "looks like another sprite";
     }
     EXPECT_EQ(rig.CountLogs(engine::LogLevel::Warning), 0);
 }
 
-TEST_F(SpritesTest, BubbleColoursAreFiveClearlyDistinctHues) {
-    std::vector<Rgba8> centres;
-    for (const char* c : {"Red", "Green", "Blue", "Purple", "Yellow"}) {
-        const Image& image = Sprites::Get(std::string("bubble/") + c).image;
-        centres.push_back(image.At(image.Width() / 2, image.Height() / 2));
-    }
-    for (size_t i = 0; i < centres.size(); ++i)
-        for (size_t j = i + 1; j < centres.size(); ++j) {
-            const int d = std::abs(centres[i].r - centres[j].r) + std::abs(centres[i].g - centres[j].g) +
-                          std::abs(centres[i].b - centres[j].b);
-            EXPECT_GT(d, 120) << i << " vs " << j;
-        }
-}
-
-TEST_F(SpritesTest, PanelsAndButtonsAreSlicedWithRoundedCorners) {
-    for (const char* name : {"ui/panel", "ui/button/green", "ui/button/blue", "ui/button/red", "ui/button/grey"}) {
+TEST_F(SpritesTest, ASpriteRegisteredWithBordersIsSlicedWithRoundedCorners) {
+    for (const char* name : {render_test::kPanel, render_test::kButton}) {
         SCOPED_TRACE(name);
         const engine::SpriteData& sprite = Sprites::Get(name);
-        EXPECT_GT(sprite.border.left, 0);
-        EXPECT_GT(sprite.border.top, 0);
+        EXPECT_EQ(sprite.border, render_test::kBoxBorder);
         EXPECT_EQ(sprite.image.At(0, 0).a, 0);  // rounded: the very corner is empty
         EXPECT_EQ(sprite.image.At(sprite.image.Width() / 2, sprite.image.Height() / 2).a, 255);
     }
+    EXPECT_EQ(Sprites::Get(render_test::kCoin).border, engine::SpriteBorder{});
+}
+
+TEST_F(SpritesTest, ALaterRegistrationReplacesThePainterAndRepaintsAtNextUse) {
+    Sprites::Register("test/swatch", [] { return Image(2, 2, {255, 0, 0, 255}); });
+    const uint64_t version = Sprites::Get("test/swatch").version;
+    EXPECT_EQ(Sprites::Get("test/swatch").image.At(1, 1), (Rgba8{255, 0, 0, 255}));
+    const uint64_t paints = Sprites::PaintCount();
+    Sprites::Register("test/swatch", [] { return Image(3, 3, {0, 0, 255, 255}); }, {1, 1, 1, 1});
+    EXPECT_EQ(Sprites::PaintCount(), paints) << "repainted only when next drawn";
+    const engine::SpriteData& replaced = Sprites::Get("test/swatch");
+    EXPECT_EQ(replaced.image.At(1, 1), (Rgba8{0, 0, 255, 255}));
+    EXPECT_EQ(replaced.border, (engine::SpriteBorder{1, 1, 1, 1}));
+    EXPECT_NE(replaced.version, version);
+    EXPECT_EQ(Sprites::PaintCount(), paints + 1);
 }
 
 TEST_F(SpritesTest, ASpriteIsPaintedOnceAtFirstUse) {
     const uint64_t before = Sprites::PaintCount();
-    const Sprites::Id id = Sprites::IdOf("bubble/Blue");
+    const Sprites::Id id = Sprites::IdOf(render_test::kBlueBall);
     EXPECT_EQ(Sprites::PaintCount(), before);  // naming it paints nothing yet
     const uint64_t version = Sprites::Get(id).version;
     Sprites::Get(id);
-    Sprites::Get("bubble/Blue");
+    Sprites::Get(render_test::kBlueBall);
     EXPECT_EQ(Sprites::PaintCount(), before + 1);
     EXPECT_EQ(Sprites::Get(id).version, version);
-    EXPECT_EQ(Sprites::IdOf("bubble/Blue"), id);
+    EXPECT_EQ(Sprites::IdOf(render_test::kBlueBall), id);
 }
 
 TEST_F(SpritesTest, UnknownNamesDrawAPlaceholderWithOneWarningEach) {
@@ -114,10 +122,10 @@ TEST_F(SpritesTest, UnknownNamesDrawAPlaceholderWithOneWarningEach) {
 }
 
 TEST_F(SpritesTest, APngNamedLikeTheSpriteReplacesItsPainter) {
-    WritePng("bubble/Red", Image(8, 6, {10, 200, 30, 255}));
+    WritePng(render_test::kRedBall, Image(8, 6, {10, 200, 30, 255}));
     const uint64_t paints = Sprites::PaintCount();
     const uint64_t loads = Sprites::FileLoadCount();
-    const engine::SpriteData& sprite = Sprites::Get("bubble/Red");
+    const engine::SpriteData& sprite = Sprites::Get(render_test::kRedBall);
     EXPECT_EQ(sprite.image.Width(), 8);
     EXPECT_EQ(sprite.image.Height(), 6);
     EXPECT_EQ(sprite.image.At(3, 3), (Rgba8{10, 200, 30, 255}));
@@ -129,12 +137,12 @@ TEST_F(SpritesTest, APngNamedLikeTheSpriteReplacesItsPainter) {
 }
 
 TEST_F(SpritesTest, AFileThatFailsToDecodeFallsBackToThePainter) {
-    std::filesystem::create_directories(sprites / "bubble");
-    std::ofstream(sprites / "bubble/Green.png") << "not a png at all";
-    const engine::SpriteData& sprite = Sprites::Get("bubble/Green");
+    std::filesystem::create_directories(sprites / "test/ball");
+    std::ofstream(sprites / "test/ball/green.png") << "not a png at all";
+    const engine::SpriteData& sprite = Sprites::Get(render_test::kGreenBall);
     EXPECT_FALSE(sprite.placeholder);
-    EXPECT_EQ(sprite.image.Width(), 128);
-    EXPECT_EQ(rig.CountLogs(engine::LogLevel::Warning, "could not decode Green.png"), 1);
+    EXPECT_EQ(sprite.image.Width(), render_test::kBallSize);
+    EXPECT_EQ(rig.CountLogs(engine::LogLevel::Warning, "could not decode green.png"), 1);
 }
 
 TEST_F(SpritesTest, NamesThatLeaveTheFolderNeverReachAFile) {

@@ -17,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "tests/engine/render/TestSprites.h"
 #include "tests/support/TestRig.h"
 
 namespace {
@@ -128,7 +129,8 @@ TEST_F(UiSystemTest, TheDrawPhaseListCarriesTheCanvasWithoutAnyCamera) {
 }
 
 TEST_F(UiSystemTest, ImageTypesCutTheRectIntoQuads) {
-    const engine::SpriteData& panel = engine::Sprites::Get("ui/panel");
+    render_test::RegisterTestSprites();
+    const engine::SpriteData& panel = engine::Sprites::Get(render_test::kPanel);
     const engine::SpriteBorder b = panel.border;
     ASSERT_GT(b.left + b.bottom, 0) << "the panel sprite is sliced";
     struct Case {
@@ -151,7 +153,7 @@ TEST_F(UiSystemTest, ImageTypesCutTheRectIntoQuads) {
         SCOPED_TRACE(k.name);
         GameObject* canvas = MakeCanvas();
         auto* image = Box(canvas, "image", 100, 200, 400, 200)->GetComponent<Image>();
-        image->SetSprite("ui/panel");
+        image->SetSprite(render_test::kPanel);
         image->SetType(k.type);
         image->SetFillMethod(k.method);
         image->SetFillAmount(k.amount);

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/SoundSynth.h"
 #include "engine/core/Templates.h"
 #include "engine/core/World.h"
 #include "engine/storage/PrefsStore.h"
+#include "game/art/GameSounds.h"
 #include "game/board/ColorBubble.h"
 #include "game/board/ObjectPool.h"
 #include "game/frame/BackgroundMusic.h"
@@ -70,11 +70,11 @@ protected:
 };
 
 TEST_F(SoundTest, EveryBuiltInSoundIsRegisteredButTheMusic) {
-    // The engine's own tests hold its list to the names the game plays.
-    for (const std::string& name : engine::SoundSynth::BuiltInNames()) {
+    // The game's sound tests hold its list to the names the game plays.
+    for (const std::string& name : Vorrendal::GameSounds::Names()) {
         SCOPED_TRACE(name);
         const auto found = sounds.System().nameToSound.find(name);
-        if (name == engine::SoundSynth::kMusicClip) {
+        if (name == Vorrendal::GameSounds::kMusicClip) {
             EXPECT_EQ(found, sounds.System().nameToSound.end());  // the music object's, not an effect
             continue;
         }
@@ -343,7 +343,7 @@ TEST(SoundStartUp, TheHomeSceneLeavesOneLastingSoundSystemAndMusic) {
     SoundSystem* system = SoundPlayer::System();
     ASSERT_NE(system, nullptr);
     EXPECT_TRUE(rig.World().IsPersistent(system->GetGameObject()));
-    EXPECT_EQ(recorder.Count(AudioEvent::Kind::Play, engine::SoundSynth::kMusicClip), 1);
+    EXPECT_EQ(recorder.Count(AudioEvent::Kind::Play, Vorrendal::GameSounds::kMusicClip), 1);
     SoundPlayer::PlaySoundFx("Button", 1.0f);
     EXPECT_EQ(recorder.Count(AudioEvent::Kind::Play, "Button"), 1);
 }

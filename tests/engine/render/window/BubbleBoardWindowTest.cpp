@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/render/SpriteRenderer.h"
+#include "tests/engine/render/TestSprites.h"
 #include "tests/support/WindowRig.h"
 
 namespace {
@@ -27,7 +28,7 @@ constexpr const char* kBoard[] = {
     " B Y . R G P",
 };
 
-constexpr float kBubble = 1.28f;  // the bubble sprites' width in world units
+constexpr float kBubble = render_test::kBallSize / 100.0f;  // the ball sprites' width in world units
 const engine::Color kBackground{0.10f, 0.12f, 0.22f, 1};
 
 struct Hue {
@@ -36,9 +37,9 @@ struct Hue {
 };
 
 const std::map<char, Hue> kHues{
-    {'R', {"bubble/Red", {210, 40, 40, 255}}},     {'G', {"bubble/Green", {40, 180, 50, 255}}},
-    {'B', {"bubble/Blue", {40, 90, 215, 255}}},    {'P', {"bubble/Purple", {150, 50, 195, 255}}},
-    {'Y', {"bubble/Yellow", {220, 195, 30, 255}}},
+    {'R', {"test/ball/red", {210, 40, 40, 255}}},       {'G', {"test/ball/green", {40, 180, 50, 255}}},
+    {'B', {"test/ball/blue", {40, 90, 215, 255}}},      {'P', {"test/ball/purple", {150, 50, 195, 255}}},
+    {'Y', {"test/ball/yellow", {220, 195, 30, 255}}},
 };
 
 struct Placed {
@@ -47,6 +48,7 @@ struct Placed {
 };
 
 std::vector<Placed> PlaceBoard(engine::World& world) {
+    render_test::RegisterTestSprites();
     std::vector<Placed> placed;
     const float rowStep = kBubble * 0.8660254f;
     const float left = -3.5f * kBubble, top = 6.0f;

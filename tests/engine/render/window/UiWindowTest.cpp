@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "tests/engine/render/TestSprites.h"
 #include "tests/support/WindowRig.h"
 
 namespace {
@@ -43,6 +44,7 @@ struct Scene {
 // The panel spans x 110..970, y 930..1490 of the logical screen, the text x 160..920,
 // y 1170..1370 inside it, and the button x 300..780, y 480..640.
 Scene BuildScene(engine::World& world) {
+    render_test::RegisterTestSprites();
     GameObject* eye = world.CreateObject("camera");
     eye->SetPosition({0, 0, -10});
     eye->AddComponent<engine::Camera>()->SetClearColor(kBackground);
@@ -54,7 +56,7 @@ Scene BuildScene(engine::World& world) {
 
     GameObject* panel = Box(world, "panel", canvas, {0, 250}, {860, 560});
     auto* panelImage = panel->AddComponent<engine::ui::Image>();
-    panelImage->SetSprite("ui/panel");
+    panelImage->SetSprite(render_test::kPanel);
     panelImage->SetType(engine::ui::ImageType::Sliced);
 
     Scene scene;
@@ -67,7 +69,7 @@ Scene BuildScene(engine::World& world) {
 
     GameObject* button = Box(world, "button", canvas, {0, -400}, {480, 160});
     auto* buttonImage = button->AddComponent<engine::ui::Image>();
-    buttonImage->SetSprite("ui/button/green");
+    buttonImage->SetSprite(render_test::kButton);
     buttonImage->SetType(engine::ui::ImageType::Sliced);
     scene.button = button->AddComponent<engine::ui::Button>();
     return scene;
@@ -89,8 +91,8 @@ TEST(UiWindowTest, APanelWithTextAndAButtonDrawInTheirColoursAndTheButtonTakesAC
     EXPECT_GT(WindowRig::DistinctColours(*frame, 5), 20u) << "the frame is (nearly) one colour";
 
     const Rgba8 background = Rgba8::From(kBackground);
-    const Rgba8 panel = WindowRig::SlicedMiddle("ui/panel");
-    const Rgba8 green = WindowRig::SlicedMiddle("ui/button/green");
+    const Rgba8 panel = WindowRig::SlicedMiddle(render_test::kPanel);
+    const Rgba8 green = WindowRig::SlicedMiddle(render_test::kButton);
     // What a player would call them, so a painter gone wrong is not simply copied.
     ASSERT_GT(std::min({panel.r, panel.g, panel.b}), 180) << "the panel is light: " << Show(panel);
     ASSERT_GT(green.g, std::max(green.r, green.b) + 60) << "the button is green: " << Show(green);

@@ -1,10 +1,11 @@
-#include "engine/render/detail/Shapes.h"
+#include "engine/render/Painting.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
-namespace engine::detail {
+namespace engine::Paint {
 
 void FillShape(Image& image, const Sdf& shape, Color color) {
     for (int y = 0; y < image.Height(); ++y)
@@ -73,4 +74,63 @@ std::vector<Vec2> StarPoints(Vec2 centre, float outer, float inner, int tips) {
 
 Color Shade(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 
-}  // namespace engine::detail
+Vec2 Mid(int size) { return {size * 0.5f, size * 0.5f}; }
+
+Image Blank(int size) { return Image(size, size); }
+
+void Circle(Image& image, Vec2 c, float r, Color color) {
+    FillShape(image, [=](Vec2 p) { return CircleSdf(p, c, r); }, color);
+}
+
+void Ring(Image& image, Vec2 c, float r, float width, Color color) {
+    FillShape(image, [=](Vec2 p) { return std::abs(CircleSdf(p, c, r)) - width / 2; }, color);
+}
+
+void Line(Image& image, Vec2 a, Vec2 b, float width, Color color) {
+    FillShape(image, [=](Vec2 p) { return SegmentSdf(p, a, b, width / 2); }, color);
+}
+
+void Polygon(Image& image, std::vector<Vec2> points, Color color) {
+    FillShape(image, [pts = std::move(points)](Vec2 p) { return PolygonSdf(p, pts); }, color);
+}
+
+void RoundRect(Image& image, Vec2 min, Vec2 max, float radius, Color color) {
+    FillShape(image, [=](Vec2 p) { return RoundRectSdf(p, min, max, radius); }, color);
+}
+
+void Arrow(Image& image, Vec2 a, Vec2 b, float width, Color color) {
+    const Vec2 d = (b - a) / (b - a).Length();
+    const Vec2 n{-d.y, d.x};
+    const Vec2 base = b - d * (width * 2.2f);
+    Line(image, a, base, width, color);
+    Polygon(image, {b, base + n * (width * 1.5f), base - n * (width * 1.5f)}, color);
+}
+
+Image Panel(Color base, int size, float radius) {
+    Image image(size, size);
+    const float s = static_cast<float>(size);
+    RoundRect(image, {0, 0}, {s, s}, radius, Shade(base, 0.6f));
+    RoundRect(image, {3, 3}, {s - 3, s - 5}, radius - 3, base);
+    const float bottom = s * 0.5f;
+    const float fade = s * 0.2f;
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x) {
+            const Vec2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+            const float coverage = std::clamp(0.5f - RoundRectSdf(p, {6, 6}, {s - 6, bottom}, radius - 6), 0.0f, 1.0f);
+            const float light = std::clamp((bottom - p.y) / fade, 0.0f, 1.0f);
+            if (coverage > 0 && light > 0) image.Blend(x, y, {1, 1, 1, 0.25f * coverage * light});
+        }
+    return image;
+}
+
+Image Gradient(int width, int height, Color top, Color bottom) {
+    Image image(width, height);
+    for (int y = 0; y < height; ++y) {
+        const float t = height > 1 ? static_cast<float>(y) / static_cast<float>(height - 1) : 0.0f;
+        const Rgba8 c = Rgba8::From(top + (bottom - top) * t);
+        for (int x = 0; x < width; ++x) image.Set(x, y, c);
+    }
+    return image;
+}
+
+}  // namespace engine::Paint

@@ -1,0 +1,56 @@
+// What the level is played on: the kitchen backdrop (bg/...) and the board's lines (board/...).
+
+#include <cstdint>
+
+#include "game/art/ArtCatalogue.h"
+#include "game/art/ArtFamilies.h"
+#include "game/art/ArtKit.h"
+
+namespace Vorrendal::Art {
+
+void RegisterLevel(ArtCatalogue& art) {
+    art.Add("bg/Sky", [] { return Gradient(8, 256, {0.45f, 0.70f, 0.95f}, {0.80f, 0.90f, 0.98f}); }, {});
+    art.Add("bg/Main",
+        [] {
+            // Warm tiles, darker towards the launcher, with a faint grid so motion reads.
+            Image image = Gradient(128, 256, {0.99f, 0.93f, 0.82f}, {0.86f, 0.68f, 0.52f});
+            for (int y = 0; y < 256; ++y)
+                for (int x = 0; x < 128; ++x)
+                    if (x % 32 == 0 || y % 32 == 0) {
+                        Rgba8 c = image.At(x, y);
+                        c.r = static_cast<uint8_t>(c.r * 0.93f);
+                        c.g = static_cast<uint8_t>(c.g * 0.93f);
+                        c.b = static_cast<uint8_t>(c.b * 0.93f);
+                        image.Set(x, y, c);
+                    }
+            return image;
+        },
+        {});
+    art.Add("board/TopLine", [] { return Gradient(16, 16, {0.55f, 0.34f, 0.18f}, {0.40f, 0.24f, 0.12f}); }, {});
+    art.Add("board/TopLineBranch",
+        [] {
+            Image image = Blank(64);
+            Line(image, {8, 56}, {56, 8}, 10, {0.45f, 0.30f, 0.16f});
+            Circle(image, {44, 20}, 10, {0.35f, 0.70f, 0.30f});
+            return image;
+        },
+        {});
+    art.Add("board/BottomLine",
+        [] {
+            Image image(64, 8);
+            for (int x = 0; x < 64; ++x)
+                if (x % 16 < 10)
+                    for (int y = 2; y < 6; ++y) image.Set(x, y, {230, 70, 60, 230});
+            return image;
+        },
+        {});
+    art.Add("board/AOERing",
+        [] {
+            Image image = Blank(128);
+            Ring(image, Mid(128), 58, 6, {1, 1, 1, 0.8f});
+            return image;
+        },
+        {});
+}
+
+}  // namespace Vorrendal::Art
