@@ -1,6 +1,7 @@
 // Linked into every game test program: before each rig, the game's once-per-run state is put
 // back, as a new run of the game has it.
 
+#include "game/frame/GameSettings.h"
 #include "game/frame/ManagersManager.h"
 #include "game/frame/Singleton.h"
 #include "game/map/ChapterAssetsManager.h"
@@ -16,6 +17,8 @@ const bool kRegistered = [] {
         Vorrendal::ManagersManager::ForgetInitialization();
         // Chapters loaded (and changed, such as their drawn chests) in an earlier world are read again.
         Vorrendal::ChapterAssetsManager::UnloadAll();
+        // The game's settings are read again, so a test's changes end with it.
+        Vorrendal::GameSettings::Forget();
     });
     return true;
 }();
