@@ -42,6 +42,8 @@ TEST_F(GamePeer, EachAckReachesItsHandlerOnceAndPlainEmitsAskForNone) {
     Start(peer->Url());
     ASSERT_TRUE(WaitFor("open"));
 
+    // The I/O thread parses every frame; the main thread only hands the result over.
+    const uint64_t mainThreadParses = engine::ParseJsonCallsOnThisThread();
     int calls = 0;
     engine::Json answer;
     socket->Emit("createGuest", engine::Json{{"deviceID", "d1"}, {"osType", "Others"}}, [&](const engine::Json& args) {
@@ -54,6 +56,7 @@ TEST_F(GamePeer, EachAckReachesItsHandlerOnceAndPlainEmitsAskForNone) {
     ASSERT_TRUE(answer.is_array());
     EXPECT_EQ(engine::GetString(engine::Find(engine::At(answer, 0), "status"), ""), "success");
     EXPECT_EQ(socket->PendingAcks(), 0u);
+    EXPECT_EQ(engine::ParseJsonCallsOnThisThread(), mainThreadParses);
 
     socket->Emit("saveData", engine::Json{{"id", "g1"}, {"goldCoins", 12345678}});
     socket->Emit("getForcedAdsConfig", std::nullopt, [](const engine::Json&) {});
@@ -156,6 +159,19 @@ TEST_F(GamePeer, ThePeerGoingOfflineClosesAndItsReturnReopensOnTheSamePort) {
     EXPECT_EQ(names.back(), "open");
     for (size_t i = 2; i + 1 < names.size(); ++i) EXPECT_EQ(names[i], "error");
     EXPECT_EQ(Of("close")[0].notice.data, "transport close");
+}
+
+TEST_F(GamePeer, AConnectDuringTheWaitBeforeARetryStartsAtOnce) {
+    auto peer = StartPeer("game-peer.js", kShortPings);
+    ASSERT_TRUE(peer->Ready()) << peer->Failure();
+    ASSERT_TRUE(peer->Command({{"cmd", "offline"}}));
+    Start(peer->Url(), 60000);
+    ASSERT_TRUE(WaitFor("error"));
+    ASSERT_TRUE(peer->Command({{"cmd", "online"}}));
+    rig.PumpFor(300ms);
+    EXPECT_EQ(Count("open"), 0);  // still waiting out its minute
+    socket->Connect();
+    EXPECT_TRUE(WaitFor("open", 1, 3s));
 }
 
 TEST_F(GamePeer, AServerDisconnectClosesAndReconnects) {

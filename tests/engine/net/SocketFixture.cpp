@@ -1,10 +1,18 @@
 #include "tests/engine/net/SocketFixture.h"
 
 #include <filesystem>
+#include <thread>
 
 namespace net_test {
 
 int ThreadCount() {
+    // A sanitizer's runtime starts a helper thread of its own with the first thread made: make one
+    // first, so the count holds only what the code under test leaves behind.
+    static const bool warmed = [] {
+        std::thread([] {}).join();
+        return true;
+    }();
+    (void)warmed;
     int n = 0;
     std::error_code ec;
     for (auto it = std::filesystem::directory_iterator("/proc/self/task", ec);
