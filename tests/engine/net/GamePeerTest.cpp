@@ -73,6 +73,56 @@ TEST_F(GamePeer, EachAckReachesItsHandlerOnceAndPlainEmitsAskForNone) {
     EXPECT_THAT(engine::GetString(engine::Find(config->json, "raw"), ""), testing::EndsWith(R"(["getForcedAdsConfig"])"));
 }
 
+// The peer's answer modes, which the server link's tests set per event.
+TEST_F(GamePeer, EachAnswerModeShapesOrHoldsTheAnswer) {
+    auto peer = StartPeer("game-peer.js", kShortPings);
+    ASSERT_TRUE(peer->Ready()) << peer->Failure();
+    Start(peer->Url());
+    ASSERT_TRUE(WaitFor("open"));
+    struct Case {
+        engine::Json mode;
+        engine::Json answer;  // null: none comes
+    };
+    const engine::Json copy = {{"id", "server-guest"}, {"levels", engine::Json::array()}};
+    const Case cases[] = {
+        {{{"mode", "success"}}, engine::Json::parse(R"([{"status":"success","data":{"premiumUser":false}}])")},
+        {{{"mode", "failed"}}, engine::Json::parse(R"([{"status":"failed"}])")},
+        {{{"mode", "failed"}, {"data", copy}}, engine::Json::array({{{"status", "failed"}, {"data", copy}}})},
+        {{{"mode", "oldLogin"}, {"data", copy}}, engine::Json::array({{{"status", "oldLogin"}, {"data", copy}}})},
+        {{{"mode", "newLogin"}}, engine::Json::parse(R"([{"status":"newLogin","data":{"id":"guest-7"}}])")},
+        {{{"mode", "reply"}, {"reply", {1, "two"}}}, engine::Json::array({1, "two"})},
+        {{{"mode", "malformedEmpty"}}, engine::Json::array()},
+        {{{"mode", "malformedNotObject"}}, engine::Json::array({"not an object"})},
+        {{{"mode", "malformedNoStatus"}}, engine::Json::array({engine::Json::object()})},
+        {{{"mode", "malformedData"}}, engine::Json::parse(R"([{"status":"success","data":"not an object"}])")},
+        {{{"mode", "delay"}, {"ms", 100}, {"then", "failed"}}, engine::Json::parse(R"([{"status":"failed"}])")},
+        {{{"mode", "drop"}}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(engine::Dump(c.mode));
+        engine::Json command = c.mode;
+        command["cmd"] = "mode";
+        command["event"] = "isPremiumUser";
+        ASSERT_TRUE(peer->Command(command));
+        const auto answer = Request("isPremiumUser", engine::Json{{"id", "guest-7"}}, c.answer.is_null() ? 500ms : 5s);
+        if (c.answer.is_null())
+            EXPECT_FALSE(answer.has_value());
+        else
+            EXPECT_EQ(answer.value_or(nullptr), c.answer);
+    }
+
+    // Withheld until released, then answered as the mode's "then" says.
+    ASSERT_TRUE(peer->Command({{"cmd", "mode"}, {"event", "getUserRequests"}, {"mode", "withhold"}, {"then", "failed"}}));
+    std::optional<engine::Json> held;
+    socket->Emit("getUserRequests", engine::Json::object(), [&held](const engine::Json& args) { held = args; });
+    ASSERT_TRUE(peer->WaitFor(NodePeer::Type("withheld"), 5s));
+    rig.PumpFor(300ms);
+    EXPECT_FALSE(held.has_value());
+    ASSERT_TRUE(peer->Command({{"cmd", "release"}, {"event", "getUserRequests"}}));
+    ASSERT_TRUE(PumpUntil([&] { return held.has_value(); }, 5s));
+    EXPECT_EQ(*held, engine::Json::parse(R"([{"status":"failed"}])"));
+}
+
 TEST_F(GamePeer, AMiddlewareRefusalIsAnErrorRetriedAtTheDelayUntilLetIn) {
     auto peer = StartPeer("game-peer.js", kShortPings);
     ASSERT_TRUE(peer->Ready()) << peer->Failure();

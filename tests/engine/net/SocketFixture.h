@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/net/SocketIOComponent.h"
 #include "tests/support/NodePeer.h"
