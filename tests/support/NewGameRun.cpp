@@ -2,6 +2,7 @@
 // back, as a new run of the game has it.
 
 #include "game/art/GameArt.h"
+#include "game/frame/GameSettings.h"
 #include "game/frame/ManagersManager.h"
 #include "game/frame/Singleton.h"
 #include "game/map/ChapterAssetsManager.h"
@@ -22,6 +23,8 @@ const bool kRegistered = [] {
         Vorrendal::ChapterAssetsManager::UnloadAll();
         // The saves an earlier world sent are not this run's.
         Vorrendal::ServerCommunicator::ForgetRecordedSaves();
+        // The game's settings are read again, so a test's changes end with it.
+        Vorrendal::GameSettings::Forget();
     });
     return true;
 }();
