@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@
 #include "game/play/PausePopup.h"
 #include "game/play/StartGamePopup.h"
 #include "game/play/WinPopup.h"
+#include "game/social/Scoreboard/Scoreboard.h"
 #include "tests/game/play/EndLevelFixture.h"
 #include "tests/support/UiLayout.h"
 
@@ -125,6 +127,30 @@ TEST_F(EndLevel, ALeftoverShotTakenForAnotherUseBeforeItsBurstIsLeftAlone) {
     EXPECT_FALSE(reused->GetComponent<Bubble>()->IsBeingDestroyed);
     EXPECT_EQ(reused->Position(), (engine::Vec3{5, 5, 0})) << "the bonus's flight moved the new use";
     EXPECT_GT(logic->gameState->Score, score) << "the other shot still bursts";
+}
+
+// A first win's scoreboard row reads the new best from the moment it shows, never "0" first.
+TEST_F(EndLevel, TheWinPopupsScoreboardRowShowsTheRealScoreFromItsFirstFrame) {
+    OpenAndPlay({Clearable(1)});
+    ShootUp();
+    WinPopup* popup = UntilTop<WinPopup>(400);
+    ASSERT_NE(popup, nullptr);
+    engine::GameObject* board = popup->GOScoreBoard.Get();
+    ASSERT_NE(board, nullptr);
+    std::set<std::string> shown;
+    int completions = 0;
+    const engine::NoticeToken token = EndLevelLinks::ScoreBoardAnimComplete().Add([&] { ++completions; });
+    rig.StepUntil(
+        [&] {
+            const auto* scoreboard = board->GetComponent<Scoreboard>();
+            if (scoreboard && scoreboard->EntryScore() && board->ActiveInHierarchy())
+                shown.insert(scoreboard->EntryScore()->GetText());
+            return completions > 0;
+        },
+        600);
+    EndLevelLinks::ScoreBoardAnimComplete().Remove(token);
+    ASSERT_EQ(completions, 1);
+    EXPECT_EQ(shown, std::set<std::string>{std::to_string(logic->gameState->Score)});
 }
 
 TEST_F(EndLevel, TheWinIsStoredWhenItsPopupOpensThreeSecondsLater) {
