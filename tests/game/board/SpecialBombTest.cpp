@@ -17,14 +17,7 @@ using turn_tests::Departures;
 using turn_tests::EventLog;
 using turn_tests::TurnFixture;
 
-class SpecialBomb : public TurnFixture {
-protected:
-    int Played(const std::string& name) const {
-        int n = 0;
-        for (const auto& s : SoundPlayer::Played()) n += s.name == name ? 1 : 0;
-        return n;
-    }
-};
+class SpecialBomb : public TurnFixture {};
 
 TEST_F(SpecialBomb, ABombTakesItsNeighboursInNeighbourOrderThenItself) {
     Build(R"(

@@ -207,6 +207,13 @@ protected:
         return static_cast<int>(std::ceil(d * 60.0f - 1e-4f));
     }
 
+    // How many times the game asked for the sound since the fixture started.
+    static int Played(const std::string& name) {
+        int n = 0;
+        for (const auto& s : Vorrendal::SoundPlayer::Played()) n += s.name == name ? 1 : 0;
+        return n;
+    }
+
     // The turn completed exactly once, no later gate call found it over, and no work is left counted.
     void ExpectTurnCompletedOnce(const EventLog& events) {
         EXPECT_EQ(events.Count("turn"), 1);
