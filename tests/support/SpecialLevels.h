@@ -16,6 +16,7 @@ enum class SpecialLevel {
     TimerWings,       // a timer level with winged bubbles
     BirdChameleons,   // a bird-escape level with chameleons and wings
     CollectChameleons,  // recipes to collect among chameleons
+    WingsChameleon,   // a winged bubble under a red group, and a chameleon
 };
 
 inline int LevelNumber(SpecialLevel level) { return static_cast<int>(level) + 1; }
@@ -30,12 +31,12 @@ G G I B B Y Y I P R R
 B B Y Y P P R R G G B
  B Y Sb P P R Sh G B B
 )"));
+    // Each special hangs in the lowest row, where a shot reaches it.
     levels.push_back(PictureLevel::Of(R"(
 Y Y P P R R G G B B Y
- Y Sd P R Sf G B B Y Y
-P P R R G St B Y Y P P
- P R R G G B Sc Y P P
-R R G G B B Y Y P P R
+ Y P P R R G G B B Y
+P P R R G G B B Y Y P
+ Sd . Sf . . St . Sc . .
 )"));
     levels.push_back(PictureLevel::Of(R"(
 G G B B Y Y P P R R G
@@ -73,6 +74,12 @@ G G B C Y Y P P R R G
 )");
     collect.collectRecipes = 2;
     levels.push_back(collect);
+    // A shot beside (1, 0) pops the reds that hold the winged blue up.
+    levels.push_back(PictureLevel::Of(R"(
+R R R G G B B Y Y P C
+ R R G G B B Y Y P P
+. Bf . . . . . . . . .
+)"));
     return levels;
 }
 

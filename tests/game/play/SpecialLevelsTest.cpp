@@ -27,9 +27,7 @@ class SpecialLevels : public LevelScreenFixture {
 protected:
     SpecialLevels() {
         // The designers' configuration beside the chapter, as in the program's resources.
-        content.WriteText("GameConfiguration.json",
-                          testing_support::ReadFile(testing_support::FixturesFolder().parent_path().parent_path() /
-                                                    "resources" / "GameConfiguration.json"));
+        content.WriteShippedConfiguration();
     }
 };
 
