@@ -191,7 +191,10 @@ R R R Sf B B B
     rig.Step(FlightFrames(1, 3));
     ASSERT_EQ(rig.Frame(), landing);
     EXPECT_EQ(ActiveRockets(*cracker), 3);
+    EXPECT_EQ(Played("FireCrackerLaunch"), 3);
+    EXPECT_EQ(Played("FireCrackerBlast"), 0);
     rig.Step(30);
+    EXPECT_EQ(Played("FireCrackerBlast"), 3) << "as each rocket arrives";
     // Each rocket has reached its target: that is what the volley takes.
     std::set<Bubble*> going{cracker};
     for (const auto& rocket : cracker->rockets) {

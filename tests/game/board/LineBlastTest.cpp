@@ -145,6 +145,7 @@ TEST_F(LineBlast, ThePlaneFliesTheLineForAtLeastFifteenHundredthsAtFortyCellsASe
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);
+        SoundPlayer::ClearPlayed();
         Build(c.picture);
         auto* blast = board.As<SBDirectionalLineBlast>(0, 0);
         const uint64_t landing = rig.Frame() + static_cast<uint64_t>(FlightFrames(1, 0));
@@ -153,6 +154,7 @@ TEST_F(LineBlast, ThePlaneFliesTheLineForAtLeastFifteenHundredthsAtFortyCellsASe
         ASSERT_EQ(rig.Frame(), landing);
         EXPECT_EQ(blast->count, c.count);
         EXPECT_TRUE(rig.HasLog(engine::LogLevel::Info, "Shooting directional blast"));
+        EXPECT_EQ(Played("DirectionalBlast"), 1);
         EXPECT_FALSE(blast->GOArrow->ActiveSelf());
         EXPECT_TRUE(blast->GOPlane->ActiveSelf());
         EXPECT_EQ(level().GetTile(0, 0), nullptr) << "its cell is free as it goes off";
