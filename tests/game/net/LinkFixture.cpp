@@ -1,12 +1,20 @@
 #include "tests/game/net/LinkFixture.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Templates.h"
 #include "tests/support/ServerLinkSupport.h"
 
 namespace link_test {
 
 using Vorrendal::ServerCommunicator;
+
+Vorrendal::ServerCommunicator::ReplyCallback Answers::Callback() {
+    return [this](const engine::Json& answer) {
+        calls.push_back(answer);
+        at.push_back(engine::Time::GameTime());
+    };
+}
 
 std::string Answers::Status(size_t i) const {
     if (i >= calls.size()) return "";
@@ -26,23 +34,27 @@ Listener::Listener(Vorrendal::JSONEvent& list) : list_(list) {
 
 Listener::~Listener() { list_.Remove(token_); }
 
-std::unique_ptr<NodePeer> PeerLink::StartPeer(std::vector<std::string> extra) {
+std::unique_ptr<NodePeer> LinkRun::StartPeer(std::vector<std::string> extra) {
     std::vector<std::string> args = {"--tls", "good", "--ping-interval", "200", "--ping-timeout", "400"};
     args.insert(args.end(), extra.begin(), extra.end());
     return std::make_unique<NodePeer>("game-peer.js", std::move(args));
 }
 
-bool PeerLink::Connect(NodePeer& peer, std::chrono::milliseconds cap) {
-    testing_support::PointGameServerAt(peer.Port(), peer.CaFile());
+ServerCommunicator* LinkRun::MakeService() {
     engine::Templates::Load(ServerCommunicator::kTemplatePath).Instantiate();
     link = ServerCommunicator::Instance();
-    if (!link) return false;
+    return link;
+}
+
+bool LinkRun::Connect(NodePeer& peer, std::chrono::milliseconds cap) {
+    testing_support::PointGameServerAt(peer.Port(), peer.CaFile());
+    if (!link && !MakeService()) return false;
     socket = testing_support::BindTemplateSocket();
     if (!socket) return false;
     return PumpUntil([this] { return link->IsConnected(); }, cap);
 }
 
-std::optional<NodePeer::Record> PeerLink::WaitEvent(NodePeer& peer, const std::string& name, size_t from,
+std::optional<NodePeer::Record> LinkRun::WaitEvent(NodePeer& peer, const std::string& name, size_t from,
                                                     std::chrono::milliseconds cap) {
     std::optional<NodePeer::Record> found;
     // Frames go on meanwhile, so answers keep being handled.
@@ -62,15 +74,23 @@ std::optional<NodePeer::Record> PeerLink::WaitEvent(NodePeer& peer, const std::s
     return found;
 }
 
-size_t PeerLink::EventCount(NodePeer& peer, const std::string& name) const { return peer.Count(NodePeer::Event(name)); }
+std::vector<std::string> LinkRun::EventNamesOf(const NodePeer& peer, const std::string& connectionId) {
+    std::vector<std::string> names;
+    for (const NodePeer::Record& r : peer.Records())
+        if (NodePeer::Type("event")(r.json) && engine::GetString(engine::Find(r.json, "id"), "") == connectionId)
+            names.push_back(engine::GetString(engine::Find(r.json, "name"), ""));
+    return names;
+}
 
-bool PeerLink::SetMode(NodePeer& peer, const std::string& event, engine::Json mode) {
+size_t LinkRun::EventCount(NodePeer& peer, const std::string& name) const { return peer.Count(NodePeer::Event(name)); }
+
+bool LinkRun::SetMode(NodePeer& peer, const std::string& event, engine::Json mode) {
     mode["cmd"] = "mode";
     mode["event"] = event;
     return peer.Command(std::move(mode));
 }
 
-engine::Json PeerLink::Ask(const std::function<void(ServerCommunicator::ReplyCallback)>& send,
+engine::Json LinkRun::Ask(const std::function<void(ServerCommunicator::ReplyCallback)>& send,
                            std::chrono::milliseconds cap) {
     Answers answers;
     send(answers.Callback());

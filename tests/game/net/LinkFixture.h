@@ -23,13 +23,12 @@ namespace link_test {
 using namespace std::chrono_literals;
 using testing_support::NodePeer;
 
-// Every call one request's callback received.
+// Every call one request's callback received, with the game time it came at.
 struct Answers {
     std::vector<engine::Json> calls;
+    std::vector<double> at;
 
-    Vorrendal::ServerCommunicator::ReplyCallback Callback() {
-        return [this](const engine::Json& answer) { calls.push_back(answer); };
-    }
+    Vorrendal::ServerCommunicator::ReplyCallback Callback();
     // Item 0's status of call i ("" when it has none).
     std::string Status(size_t i = 0) const;
 };
@@ -52,11 +51,14 @@ private:
     engine::NoticeToken token_ = 0;
 };
 
-class PeerLink : public ::testing::Test {
-protected:
+// One run of the game whose server link talks to a real peer.
+class LinkRun {
+public:
     // A game peer over TLS with short pings, started for this test.
-    std::unique_ptr<NodePeer> StartPeer(std::vector<std::string> extra = {});
-    // The service made from its template and its socket bound to the peer; pumps until the
+    static std::unique_ptr<NodePeer> StartPeer(std::vector<std::string> extra = {});
+    // The service made from its template, as the bootstrap makes it.
+    Vorrendal::ServerCommunicator* MakeService();
+    // The service (made unless it was) and its socket bound to the peer; pumps until the
     // connection opened and its open was handled.
     bool Connect(NodePeer& peer, std::chrono::milliseconds cap = 15s);
 
@@ -66,6 +68,8 @@ protected:
     // The first event record of that name from index `from` on.
     std::optional<NodePeer::Record> WaitEvent(NodePeer& peer, const std::string& name, size_t from = 0,
                                               std::chrono::milliseconds cap = 10s);
+    // The names of the events the peer recorded from one connection, in order.
+    static std::vector<std::string> EventNamesOf(const NodePeer& peer, const std::string& connectionId);
     // Events of that name the peer recorded so far.
     size_t EventCount(NodePeer& peer, const std::string& name) const;
     // The answer mode of one event ("*": all).
@@ -78,6 +82,8 @@ protected:
     Vorrendal::ServerCommunicator* link = nullptr;
     engine::SocketIOComponent* socket = nullptr;
 };
+
+class PeerLink : public ::testing::Test, public LinkRun {};
 
 // The payload of an event record, and the member names of the object its raw packet carries.
 engine::Json PayloadOf(const NodePeer::Record& record);
