@@ -5,7 +5,8 @@
 //   frames to the same peer (goals: half the reference with one in flight; 5,000 a second with 32);
 // - the main thread's cost per delivered reply, 1,000 queued acknowledgements each with a 5 s
 //   time-out routine, against 1,000 plain function calls (goal: under 10 us a reply, and no JSON
-//   parse on the main thread).
+//   parse on the main thread); the same through the game's server link, whose requests each hold
+//   a pending-map entry and a time-out routine.
 
 #include <benchmark/benchmark.h>
 
@@ -25,6 +26,9 @@
 #include "engine/core/World.h"
 #include "engine/net/SocketIOComponent.h"
 #include "engine/net/SocketIOPacket.h"
+#include "game/frame/GameSettings.h"
+#include "game/net/ServerCommunicator.h"
+#include "game/social/Analytics.h"
 #include "tests/support/NodePeer.h"
 #include "tests/support/TestRig.h"
 
@@ -152,35 +156,24 @@ struct TimeOuts : engine::Component {
     }
 };
 
-// The main-thread frame that runs 1,000 queued acknowledgements: each finds its handler, which
-// stops its time-out routine. Measured per reply; the emits and the wait for the answers to be
-// queued are not timed.
-void BM_MainThreadCostPerQueuedReply(benchmark::State& state) {
-    Connected c;
-    if (!c.Connect(state)) return;
-    auto* timeOuts = c.rig.World().CreateObject("TimeOuts")->AddComponent<TimeOuts>();
-    std::vector<engine::RoutineHandle> routines(kQueued);
-    int delivered = 0;
+// Each iteration times the one frame that hands kQueued replies over: `send` asks for them and
+// the wait until all are queued for the main thread is not timed; `delivered` tells whether every
+// reply reached its handler. Counts the JSON parses on the main thread (there must be none).
+void TimeReplyFrames(benchmark::State& state, testing_support::TestRig& rig, const std::function<void()>& send,
+                     const std::function<bool()>& delivered) {
     uint64_t parses = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        delivered = 0;
-        for (int i = 0; i < kQueued; ++i) {
-            routines[static_cast<size_t>(i)] = timeOuts->StartRoutine(timeOuts->Wait(5.0f));
-            c.socket->Emit("echo", kPayload, [&, i](const engine::Json&) {
-                routines[static_cast<size_t>(i)].Stop();
-                ++delivered;
-            });
-        }
+        send();
         const auto deadline = std::chrono::steady_clock::now() + 10s;
-        while (c.rig.World().PendingJobCount() < kQueued && std::chrono::steady_clock::now() < deadline)
+        while (rig.World().PendingJobCount() < kQueued && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(100us);
         const uint64_t before = engine::ParseJsonCallsOnThisThread();
         state.ResumeTiming();
-        c.rig.World().Frame(1.0f / 60);
+        rig.World().Frame(1.0f / 60);
         state.PauseTiming();
         parses += engine::ParseJsonCallsOnThisThread() - before;
-        if (delivered != kQueued || timeOuts->fired != 0) {
+        if (!delivered()) {
             state.SkipWithError("not every reply was queued in time");
             return;
         }
@@ -190,7 +183,73 @@ void BM_MainThreadCostPerQueuedReply(benchmark::State& state) {
     state.counters["mainThreadParses"] = static_cast<double>(parses);
     if (parses != 0) state.SkipWithError("JSON was parsed on the main thread");
 }
+
+// The main-thread frame that runs 1,000 queued acknowledgements: each finds its handler, which
+// stops its time-out routine. Measured per reply; the emits and the wait for the answers to be
+// queued are not timed.
+void BM_MainThreadCostPerQueuedReply(benchmark::State& state) {
+    Connected c;
+    if (!c.Connect(state)) return;
+    auto* timeOuts = c.rig.World().CreateObject("TimeOuts")->AddComponent<TimeOuts>();
+    std::vector<engine::RoutineHandle> routines(kQueued);
+    int delivered = 0;
+    TimeReplyFrames(
+        state, c.rig,
+        [&] {
+            delivered = 0;
+            for (int i = 0; i < kQueued; ++i) {
+                routines[static_cast<size_t>(i)] = timeOuts->StartRoutine(timeOuts->Wait(5.0f));
+                c.socket->Emit("echo", kPayload, [&, i](const engine::Json&) {
+                    routines[static_cast<size_t>(i)].Stop();
+                    ++delivered;
+                });
+            }
+        },
+        [&] { return delivered == kQueued && timeOuts->fired == 0; });
+}
 BENCHMARK(BM_MainThreadCostPerQueuedReply)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// The same frame when the requests went through the game's server link (sendSocketEvent): each
+// reply finds its request's entry, stops its time-out routine and calls back.
+void BM_MainThreadCostPerQueuedReplyThroughTheServerLink(benchmark::State& state) {
+    if (!Peer().Ready()) {
+        state.SkipWithError(("no peer: " + Peer().Failure()).c_str());
+        return;
+    }
+    testing_support::TestRig rig;
+    Vorrendal::ServerCommunicator* link = Vorrendal::ServerCommunicator::Instance();
+    {
+        // The raw peer speaks plain ws, which only the development entry may use.
+        struct DevelopmentEntry {
+            bool before = Vorrendal::Analytics::enableAnalytics;
+            DevelopmentEntry() { Vorrendal::Analytics::enableAnalytics = false; }
+            ~DevelopmentEntry() { Vorrendal::Analytics::enableAnalytics = before; }
+        } development;
+        Vorrendal::GameSettings::Current().gameServer.development = {"ws", "127.0.0.1", Peer().Port()};
+        link->setSocket(
+            rig.World().CreateObject("SocketIO", link->GetGameObject())->AddComponent<engine::SocketIOComponent>());
+    }
+    // Connected, and the login it sends on connecting answered.
+    const auto connectBy = std::chrono::steady_clock::now() + 10s;
+    while (!(link->IsConnected() && link->dictTimeoutRoutines.empty()) && std::chrono::steady_clock::now() < connectBy) {
+        rig.Step();
+        std::this_thread::sleep_for(1ms);
+    }
+    if (!link->IsConnected()) {
+        state.SkipWithError("the server link did not connect");
+        return;
+    }
+    int delivered = 0;
+    TimeReplyFrames(
+        state, rig,
+        [&] {
+            delivered = 0;
+            for (int i = 0; i < kQueued; ++i)
+                link->sendSocketEvent("echo", kPayload, [&delivered](const engine::Json&) { ++delivered; });
+        },
+        [&] { return delivered == kQueued && link->dictTimeoutRoutines.empty(); });
+}
+BENCHMARK(BM_MainThreadCostPerQueuedReplyThroughTheServerLink)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // Reference: 1,000 plain calls of handlers of the same type with the same argument.
 void BM_PlainCallsReference(benchmark::State& state) {

@@ -55,6 +55,24 @@ Image HandPointing() {
     return image;
 }
 
+// The signal fan: a dot and three arcs opening upwards; off, greyed and struck through in red.
+void WifiGlyph(Image& image, bool connected) {
+    const Vec2 base{48, 80};
+    const Color color = connected ? kWhite : Color{0.55f, 0.55f, 0.6f};
+    Circle(image, base, 7, color);
+    for (const float radius : {24.0f, 44.0f, 64.0f}) {
+        FillShape(image,
+                  [base, radius](Vec2 p) {
+                      const Vec2 d = p - base;
+                      // Only the quarter turn around straight up.
+                      if (-d.y < std::abs(d.x)) return 1e3f;
+                      return std::abs(std::sqrt(d.x * d.x + d.y * d.y) - radius) - 5;
+                  },
+                  color);
+    }
+    if (!connected) Line(image, {16, 16}, {80, 80}, 10, {0.92f, 0.2f, 0.2f});
+}
+
 }  // namespace
 
 void RegisterIcons(ArtCatalogue& art) {
@@ -141,6 +159,8 @@ void RegisterIcons(ArtCatalogue& art) {
         RoundRect(i, {62, 32}, {88, 56}, 10, {0.95f, 0.45f, 0.58f});
         RoundRect(i, {38, 16}, {58, 22}, 3, kDark);
     });
+    icon("wifiConnected", [](Image& i) { WifiGlyph(i, true); });
+    icon("wifiDisconnected", [](Image& i) { WifiGlyph(i, false); });
 }
 
 }  // namespace Vorrendal::Art

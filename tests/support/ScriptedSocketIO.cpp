@@ -2,11 +2,13 @@
 
 #include <utility>
 
+#include "engine/core/Time.h"
+
 namespace testing_support {
 
 void ScriptedSocketIO::Emit(const std::string& event, const engine::MaybeJson& data, AckHandler onAck) {
     const bool connected = IsConnected();
-    emits_.push_back(Sent{event, data, static_cast<bool>(onAck), connected});
+    emits_->push_back(Sent{event, data, static_cast<bool>(onAck), connected, engine::Time::GameTime()});
     handlers_.push_back(connected ? std::move(onAck) : AckHandler{});
 }
 
@@ -17,7 +19,7 @@ void ScriptedSocketIO::Drop(const std::string& reason) {
 
 std::vector<ScriptedSocketIO::Sent> ScriptedSocketIO::EmitsOf(const std::string& event) const {
     std::vector<Sent> out;
-    for (const Sent& e : emits_)
+    for (const Sent& e : *emits_)
         if (e.event == event) out.push_back(e);
     return out;
 }
@@ -31,8 +33,8 @@ bool ScriptedSocketIO::Answer(size_t index, const engine::Json& args) {
 }
 
 bool ScriptedSocketIO::AnswerLast(const std::string& event, const engine::Json& args) {
-    for (size_t i = emits_.size(); i-- > 0;)
-        if (emits_[i].event == event && handlers_[i]) return Answer(i, args);
+    for (size_t i = emits_->size(); i-- > 0;)
+        if ((*emits_)[i].event == event && handlers_[i]) return Answer(i, args);
     return false;
 }
 

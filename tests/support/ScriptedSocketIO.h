@@ -1,9 +1,12 @@
 #pragma once
 // A Socket.IO link whose every notice and answer the test raises by hand, including what no real
-// client does (an "open" without an id, a second "open"). It keeps each emit in order; an emit
-// while not connected is kept too, marked, and its handler dropped as the real client drops it.
+// client does (an "open" without an id, a second "open"). It keeps each emit in order, with the
+// game time it left at; an emit while not connected is kept too, marked, and its handler dropped
+// as the real client drops it. The list outlives the link (SharedEmits), so what left while the
+// game quit can still be read.
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,7 +21,9 @@ public:
         engine::MaybeJson data;
         bool askedAck = false;
         bool connected = false;  // sent while connected; otherwise the real client drops it
+        double gameTime = 0;
     };
+    using SentList = std::vector<Sent>;
 
     void Initialise() override { ++initialiseCalls; }
     void Connect() override { ++connectCalls; }
@@ -33,7 +38,8 @@ public:
     void Drop(const std::string& reason = "transport close");
     void Fail(const std::string& text = "connection refused") { NoticeError(text); }
 
-    const std::vector<Sent>& Emits() const { return emits_; }
+    const SentList& Emits() const { return *emits_; }
+    std::shared_ptr<const SentList> SharedEmits() const { return emits_; }
     // The emits of one event, in order.
     std::vector<Sent> EmitsOf(const std::string& event) const;
     // Calls the pending handler of emit `index` with the arguments; false when it has none (no
@@ -48,7 +54,7 @@ public:
     int closeCalls = 0;
 
 private:
-    std::vector<Sent> emits_;
+    std::shared_ptr<SentList> emits_ = std::make_shared<SentList>();
     std::vector<AckHandler> handlers_;  // by emit index; empty once called or dropped
 };
 

@@ -42,7 +42,7 @@ std::vector<std::string> ListedNames() {
                    "GoalRecipe", "GoalBird", "ShotsBubble", "Hand", "TouchRing", "LetterBox"});
     family("icon/", {"close", "settings", "sound_on", "sound_off", "music_on", "music_off", "play", "pause", "help",
                      "life", "gem", "coin", "star_full", "star_empty", "lock", "tick", "plus", "chest_1", "chest_2",
-                     "chest_3", "bird", "hand", "ring", "piggy"});
+                     "chest_3", "bird", "hand", "ring", "piggy", "wifiConnected", "wifiDisconnected"});
     family("chef/", {"Chef", "win"});
     family("bg/", {"Sky", "Main"});
     family("board/", {"TopLine", "TopLineBranch", "BottomLine", "Launcher", "AOERing"});
