@@ -16,6 +16,7 @@
 #include "game/board/GameLogic.h"
 #include "game/board/LevelInfo.h"
 #include "game/board/PooledObject.h"
+#include "game/board/PooledRef.h"
 #include "game/play/AnimationConstants.h"
 #include "game/play/GameScreen.h"
 #include "game/play/IGBBubble.h"
@@ -98,10 +99,20 @@ void EndGameBubbleSequence::Start(PlayerBubbles& queue) {
 
 namespace {
 
-// A bubble of the bonus flies from `from` to its point; the counter drops when it sets off.
-void Fly(PlayerBubbles& queue, engine::Sequence& flights, float delay, engine::GameObject* object, engine::Vec2 to,
+// A bubble of the bonus flies to its point; the counter drops when it sets off. The flight moves
+// the bubble only while it is still on this use.
+void Fly(PlayerBubbles& queue, engine::Sequence& flights, float delay, const PooledRef<Bubble>& flyer, engine::Vec2 to,
          float seconds) {
-    flights.Insert(delay, engine::Tween::Move(object, {to.x, to.y, 0}, seconds).SetLink(object));
+    if (!flyer) return;
+    engine::GameObject* object = flyer->GetGameObject();
+    flights.Insert(delay, engine::Tween::To<engine::Vec3>(
+                              [flyer] { return flyer ? flyer->GetGameObject()->Position() : engine::Vec3{}; },
+                              [flyer](engine::Vec3 at) {
+                                  if (Bubble* b = flyer.Get()) b->GetGameObject()->SetPosition(at);
+                              },
+                              {to.x, to.y, 0}, seconds)
+                              .SetTarget(object)
+                              .SetLink(object));
     const engine::Ref<PlayerBubbles> self(&queue);
     flights.InsertCallback(delay, [self] {
         PlayerBubbles* q = self.Get();
@@ -125,8 +136,9 @@ engine::Routine EndGameBubbleSequence::Run(PlayerBubbles* queue) {
     const int count = std::max(queue->NumBubblesLeft, 0);
     const size_t shown = static_cast<size_t>(std::min(count, kShownAtOnce));
 
-    // Slot k holds the bubble that bursts next at ring point k.
-    std::vector<engine::Ref<Bubble>> list;
+    // Slot k holds the bubble that bursts next at ring point k, for the one use it was taken in:
+    // one taken back and handed out again before its burst is left alone.
+    std::vector<PooledRef<Bubble>> list;
     auto take = [&](Bubble* bubble) {
         if (!bubble) return;
         for (const auto& listed : list)
@@ -168,7 +180,7 @@ engine::Routine EndGameBubbleSequence::Run(PlayerBubbles* queue) {
     const float gap = Gap(queue->NumBubblesLeft);
     engine::Sequence flights = engine::Sequence::Create();
     for (size_t j = 0; j < list.size(); ++j)
-        Fly(*queue, flights, gap, list[j]->GetGameObject(), Position(count, static_cast<int>(j)), kFlightSeconds);
+        Fly(*queue, flights, gap, list[j], Position(count, static_cast<int>(j)), kFlightSeconds);
     flights.SetLink(queue->GetGameObject());
 
     co_await engine::Seconds(kFlightSeconds);
@@ -188,9 +200,9 @@ engine::Routine EndGameBubbleSequence::Run(PlayerBubbles* queue) {
         const int next = i + kShownAtOnce;
         if (next >= bursts) continue;
         if (Bubble* bubble = fresh()) {
-            list[slot] = engine::Ref<Bubble>(bubble);
+            list[slot] = PooledRef<Bubble>(bubble);
             engine::Sequence late = engine::Sequence::Create();
-            Fly(*queue, late, 0, bubble->GetGameObject(), Position(count, next), laterFlight);
+            Fly(*queue, late, 0, list[slot], Position(count, next), laterFlight);
             late.SetLink(queue->GetGameObject());
         }
     }
