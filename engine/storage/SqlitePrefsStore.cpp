@@ -334,6 +334,10 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::OpenWithin(const fs::path& path, 
 
     std::error_code ec;
     const bool existed = fs::exists(fs::symlink_status(path, ec));
+    // Root writes past permissions, but not to a read-only volume. Looked at first: a
+    // read-only file is the player's, never set aside, whatever it holds.
+    if (existed && (!Writable(path) || !Writable(path.parent_path().empty() ? fs::path(".") : path.parent_path())))
+        return fail(OpenFailure::ReadOnly, "the file or its folder is read-only");
     if (fs::is_regular_file(path, ec) && fs::file_size(path, ec) == 0 && !ec) {
         // SQLite deletes a WAL found beside an empty file; ours never leaves one there, so it may
         // hold the only copy of what was written.
@@ -341,9 +345,6 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::OpenWithin(const fs::path& path, 
         // A store is never empty once made: this is one cut off.
         return fail(OpenFailure::NotAStore, "an empty file");
     }
-    // Root writes past permissions, but not to a read-only volume.
-    if (existed && (!Writable(path) || !Writable(path.parent_path().empty() ? fs::path(".") : path.parent_path())))
-        return fail(OpenFailure::ReadOnly, "the file or its folder is read-only");
 
     sqlite3* db = nullptr;
     const int openRc =

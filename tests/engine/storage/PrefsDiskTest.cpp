@@ -212,37 +212,74 @@ void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
 
 class PrefsDamagedPage : public PrefsDisk, public ::testing::WithParamInterface<DamageCase> {};
 
-TEST_P(PrefsDamagedPage, KeepsEveryReadableKey) {
-    TempFolder folder;
-    const fs::path path = folder / "prefs.sqlite3";
-    constexpr int kKeys = 300;
+constexpr int kDamagedKeys = 300;
+
+std::string DamagedValue(int i) { return std::string(100, static_cast<char>('a' + i % 26)); }
+
+// A store of many short rows whose page `page` (from 1; 0 for the last) is then overwritten.
+void MakeDamagedStore(const fs::path& path, size_t page) {
     {
         const auto store = OpenOrFail(path);
         engine::PrefsStore::Batch batch(*store);
-        for (int i = 0; i < kKeys; ++i) store->SetString("LevelResult" + std::to_string(i), std::string(100, 'a' + i % 26));
+        for (int i = 0; i < kDamagedKeys; ++i) store->SetString("LevelResult" + std::to_string(i), DamagedValue(i));
     }
     std::string bytes = ReadBytes(path);
     constexpr size_t kPage = 4096;
-    const size_t damaged = GetParam().page != 0 ? GetParam().page : bytes.size() / kPage;
+    const size_t damaged = page != 0 ? page : bytes.size() / kPage;
     ASSERT_GE(bytes.size(), damaged * kPage);
     std::mt19937 gen(7);
     for (size_t i = 0; i < kPage; ++i) bytes[(damaged - 1) * kPage + i] = static_cast<char>(gen());
     WriteBytes(path, bytes);
+}
+
+// The rows the store shows, each checked against what was written.
+int ExpectReadableRows(const engine::PrefsStore& store) {
+    int shown = 0;
+    for (int i = 0; i < kDamagedKeys; ++i) {
+        const std::string key = "LevelResult" + std::to_string(i);
+        if (!store.HasKey(key)) continue;
+        ++shown;
+        EXPECT_EQ(store.GetString(key), DamagedValue(i)) << key;
+    }
+    // A page holds fewer than forty of these rows; only the damaged one's are gone.
+    EXPECT_GE(shown, kDamagedKeys - 40);
+    return shown;
+}
+
+TEST_P(PrefsDamagedPage, KeepsEveryReadableKey) {
+    TempFolder folder;
+    const fs::path path = folder / "prefs.sqlite3";
+    MakeDamagedStore(path, GetParam().page);
     rig_.ClearLogs();
 
     const auto store = engine::OpenPrefsStore(path, kEveryCall);
     ASSERT_NE(AsSqlite(store), nullptr);
     EXPECT_EQ(rig_.CountLogs(engine::LogLevel::Error), 1);
-    int carried = 0;
-    for (int i = 0; i < kKeys; ++i) {
-        const std::string key = "LevelResult" + std::to_string(i);
-        if (!store->HasKey(key)) continue;
-        ++carried;
-        EXPECT_EQ(store->GetString(key), std::string(100, 'a' + i % 26)) << key;
-    }
-    // A page holds fewer than forty of these rows; only the damaged one's are gone.
-    EXPECT_GE(carried, kKeys - 40);
+    const int carried = ExpectReadableRows(*store);
     EXPECT_TRUE(rig_.HasLog(engine::LogLevel::Error, std::to_string(carried) + " keys that could still be read"));
+}
+
+// Damaged and on a read-only volume: what can be read is shown, and the file stays where it is.
+TEST_F(PrefsDisk, ADamagedStoreOnAReadOnlyVolumeShowsWhatCanBeReadAndStaysPut) {
+    ScratchDisk disk("4m");
+    MOUNT_OR_SKIP(disk);
+    const fs::path path = disk / "prefs.sqlite3";
+    MakeDamagedStore(path, 5);
+    const std::string file = ReadBytes(path);
+    ASSERT_TRUE(disk.SetReadOnly(true));
+    rig_.ClearLogs();
+    {
+        const auto store = engine::OpenPrefsStore(path, kEveryCall);
+        SqlitePrefsStore* sqlite = AsSqlite(store);
+        ASSERT_NE(sqlite, nullptr);
+        EXPECT_TRUE(sqlite->IsReadOnly());
+        EXPECT_EQ(rig_.CountLogs(engine::LogLevel::Error, "this run's progress will not be kept"), 1);
+        ExpectReadableRows(*store);
+    }
+    ASSERT_TRUE(disk.SetReadOnly(false));
+    EXPECT_EQ(ReadBytes(path), file);
+    for (const auto& entry : fs::directory_iterator(path.parent_path()))
+        EXPECT_EQ(entry.path().string().find(".corrupt-"), std::string::npos) << entry.path();
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, PrefsDamagedPage,
