@@ -208,7 +208,7 @@ engine::Routine ChapterAssetsManager::getremoteChapterCount(CountCallback callba
     const engine::ContentAnswer answer = co_await request(urlChapterCount, std::nullopt, AcceptIndex);
     if (!answer.Ok()) {
         if (answer.responseCode != 0) {
-            kLog.Error("Error loading chapter count" + answer.error);
+            kLog.Error("Error loading chapter count " + answer.error);
             callback(Status::error, stored);
         } else {
             kLog.Warning("Internet Error loading chapter count " + answer.error);
