@@ -13,8 +13,9 @@
 
 namespace testing_support {
 
-inline engine::Json ChapterBundle(int chapterNumber) {
-    const engine::Json one = FixtureChapterJson()["chapter1"];
+// `source`: a chapter 1 bundle, the fixture's unless another is given.
+inline engine::Json ChapterBundle(int chapterNumber, const engine::Json& source = FixtureChapterJson()) {
+    const engine::Json one = source.at("chapter1");
     engine::Json chapter = one;
     const int first = Vorrendal::ChapterManager().getFirstLevelForChapter(chapterNumber);
     const int count = Vorrendal::PPChapterData::GetChapterLevelsCount(chapterNumber);
