@@ -30,8 +30,9 @@ std::optional<std::string_view> Line(std::string_view file, std::size_t& at) {
     return line;
 }
 
+// Only the form Format writes: digits without a leading zero.
 bool ReadNumber(std::string_view text, std::size_t& out) {
-    if (text.empty() || text.size() > 12) return false;
+    if (text.empty() || text.size() > 12 || (text.size() > 1 && text.front() == '0')) return false;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
     return error == std::errc() && end == text.data() + text.size();
 }

@@ -36,6 +36,9 @@ TEST(ContentCacheTest, OnlyAWholeFileOfTheSameAddressAndVersionReadsBack) {
     std::string flipped = file;
     flipped.back() ^= 0x20;
     std::string longer = file + "x";
+    // The same empty body with its length written "00": read back it would not be the file.
+    const std::string padded = std::string(ContentCache::kFormatTag) + "\n" + kAddress + "\n5\n00\n" +
+                               ContentCache::HexDigest("") + "\n";
     const struct {
         const char* what;
         std::string file;
@@ -48,6 +51,7 @@ TEST(ContentCacheTest, OnlyAWholeFileOfTheSameAddressAndVersionReadsBack) {
         {"a flipped byte", flipped, kAddress, 5, "its body does not match its digest"},
         {"cut short", file.substr(0, file.size() - 3), kAddress, 5, "its body has the wrong length"},
         {"grown", longer, kAddress, 5, "its body has the wrong length"},
+        {"a length not as written", padded, kAddress, 5, "its length is unreadable"},
         {"no header", body, kAddress, 5, "not a cache file"},
         {"empty", "", kAddress, 5, "not a cache file"},
         {"header only", file.substr(0, file.find('\n') + 1), kAddress, 5, "kept for another address"},
