@@ -251,7 +251,7 @@ TEST_F(ChapterSupplyTest, LevelRecordsOfALaterChapterComeOnceItIsCurrent) {
 TEST_F(ChapterSupplyTest, OverlappingRequestsLeaveTheLastToFinishCurrent) {
     ASSERT_TRUE(store.Ready()) << store.Failure();
     DownloadAll();
-    ASSERT_TRUE(store.Command({{"cmd", "delay"}, {"path", "/b41/chapter_count"}, {"ms", 1000}}));
+    ASSERT_TRUE(store.Command({{"cmd", "delay"}, {"path", "/b41/chapter_count"}, {"ms", 2000}}));
     std::vector<Notice> six, seven;
     Manager()->getChapterData(6, [&](Status s, auto c) { six.push_back({s, c ? c->chapterNumber : 0}); });
     ASSERT_TRUE(store.Peer().WaitForCount([](const engine::Json& j) { return j.value("type", "") == "request"; }, 5,
