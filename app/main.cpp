@@ -106,9 +106,10 @@ int main(int argc, char** argv) {
 
     engine::MainLoopOptions loop;
     loop.maxFrames = options.frames;
-    engine::RunMainLoop(world, options.headless ? nullptr : &window, loop);
+    const engine::MainLoopResult ran = engine::RunMainLoop(world, options.headless ? nullptr : &window, loop);
     engine::RenderSystem::Detach();  // its textures go before the window's renderer
     window.Close();
-    engine::Log::Info("Marrowick closed");
+    engine::Log::Info("Marrowick closed (frames run: " + std::to_string(ran.frames) +
+                      ", shown: " + std::to_string(ran.presented) + ")");
     return 0;
 }

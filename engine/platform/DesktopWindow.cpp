@@ -253,15 +253,22 @@ void DesktopWindow::WaitForEvent(int milliseconds) { SDL_WaitEventTimeout(nullpt
 
 bool DesktopWindow::IsMinimized() const { return InputSystem::IsWindowHidden(); }
 
-void DesktopWindow::Present() {
-    if (!renderer_ || IsMinimized()) return;
+bool DesktopWindow::Present() {
+    if (!renderer_ || IsMinimized()) return false;
     SDL_RenderPresent(renderer_);
+    ++presents_;
+    return true;
 }
 
-void RunMainLoop(World& world, DesktopWindow* window, const MainLoopOptions& options) {
+MainLoopResult RunMainLoop(World& world, DesktopWindow* window, const MainLoopOptions& options) {
     using Clock = std::chrono::steady_clock;
+    MainLoopResult result;
+    if (options.maxFrames == 0) {
+        world.QuitNow();
+        return result;
+    }
     auto last = Clock::now();
-    int64_t frames = 0;
+    int64_t& frames = result.frames;
     while (!world.HasQuit()) {
         const auto step = std::chrono::duration<double>(1.0 / Application::TargetFrameRate());
         if (window && window->IsMinimized()) window->WaitForEvent(kMinimisedWaitMs);
@@ -276,12 +283,14 @@ void RunMainLoop(World& world, DesktopWindow* window, const MainLoopOptions& opt
         if (options.maxFrames >= 0 && frames + 1 >= options.maxFrames) world.Quit();
         world.Frame(dt);
         ++frames;
-        if (window && !world.HasQuit() && !window->IsMinimized()) {
-            window->Present();
+        // The quitting frame was drawn before its quit ran, so it is shown as well.
+        if (window && !window->IsMinimized()) {
+            if (window->Present()) ++result.presented;
             const auto spent = Clock::now() - frameStart;
-            if (!window->HasVsync() && spent < step) std::this_thread::sleep_for(step - spent);
+            if (!world.HasQuit() && !window->HasVsync() && spent < step) std::this_thread::sleep_for(step - spent);
         }
     }
+    return result;
 }
 
 }  // namespace engine

@@ -63,8 +63,10 @@ public:
     // A renderer that presents with vsync says so; the frame loop then leaves the pacing to it.
     void SetVsync(bool on) { vsync_ = on; }
     bool HasVsync() const { return vsync_; }
-    // Shows the frame the renderer drew; nothing while minimised.
-    void Present();
+    // Shows the frame the renderer drew; nothing while minimised. Whether it showed one.
+    bool Present();
+    // Frames shown since the window opened.
+    uint64_t PresentCount() const { return presents_; }
 
 private:
     void Handle(const SDL_Event& e, World& world);
@@ -74,17 +76,23 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     bool videoStarted_ = false;
     bool vsync_ = false;
+    uint64_t presents_ = 0;
 };
 
 struct MainLoopOptions {
-    int64_t maxFrames = -1;     // quit after this many frames; -1 runs until quit
+    int64_t maxFrames = -1;     // quit after this many frames (each shown); -1 runs until quit
     float maxFrameTime = 0.1f;  // a stall never moves the game forward by more than this
+};
+
+struct MainLoopResult {
+    int64_t frames = 0;     // run
+    uint64_t presented = 0;  // shown in the window
 };
 
 // Runs frames until the world has quit, at the application's target frame rate. With a window:
 // real frame times, slept to the target rate unless the renderer has vsync; minimised, nothing is
 // drawn and each frame waits up to 100 ms for an event. Without one: fixed steps of 1/rate as
-// fast as possible.
-void RunMainLoop(World& world, DesktopWindow* window, const MainLoopOptions& options);
+// fast as possible. The frame the world quits in is shown too.
+MainLoopResult RunMainLoop(World& world, DesktopWindow* window, const MainLoopOptions& options);
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,7 +40,7 @@ public:
     // also when one process runs many tests. Added from static initialisers; run in that order.
     static void AddNewRunStep(std::function<void()> step);
 
-    engine::World& World() { return world_; }
+    engine::World& World() { return *world_; }
 
     // Frames.
     void Step(int frames = 1);
@@ -53,7 +54,7 @@ public:
         }
         return predicate();
     }
-    uint64_t Frame() const { return world_.FrameCount(); }
+    uint64_t Frame() const { return world_->FrameCount(); }
 
     // Wall clock (UTC), moved on by every frame.
     void SetClock(std::chrono::system_clock::time_point t);
@@ -69,7 +70,7 @@ public:
     void ClearLogs();
 
     // Application.
-    void Pause(bool paused) { world_.SetPaused(paused); }
+    void Pause(bool paused) { world_->SetPaused(paused); }
     // Asks to quit and runs the frame that ends with it.
     void QuitAndStep();
 
@@ -89,8 +90,8 @@ public:
     std::vector<std::string> ClipboardSets() const { return Records().ClipboardSets(); }
 
     // Async template loads stay pending until released.
-    void HoldAsyncLoads() { world_.HoldAsyncLoads(true); }
-    void ReleaseAsyncLoads() { world_.ReleaseAsyncLoads(); }
+    void HoldAsyncLoads() { world_->HoldAsyncLoads(true); }
+    void ReleaseAsyncLoads() { world_->ReleaseAsyncLoads(); }
 
 protected:
     // A rig on other back ends: `platform` is installed in place of the plain null one, and
@@ -104,7 +105,8 @@ protected:
 private:
     const engine::NullPlatform& Records() const;
 
-    engine::World world_;
+    // Torn down first when the rig goes, while its log sink, store and platform are still there.
+    std::optional<engine::World> world_{std::in_place};
     engine::NullPlatform* platform_ = nullptr;        // owned by engine::Application
     engine::PlatformBackend* installed_ = nullptr;    // likewise; platform_ or what holds it
     engine::ScriptedInput script_;
