@@ -1,6 +1,7 @@
 // The desktop game.
 //   app [--headless] [--frames N]
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -64,6 +65,7 @@ std::unique_ptr<engine::PrefsStore> OpenPlayerStore() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto started = std::chrono::steady_clock::now();
     Options options;
     if (!ParseOptions(argc, argv, options)) return 2;
     // Said plainly and before anything starts: a window on no display would run unseen.
@@ -106,10 +108,17 @@ int main(int argc, char** argv) {
 
     engine::MainLoopOptions loop;
     loop.maxFrames = options.frames;
+    loop.firstFrameShown = [started] {
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        char line[64];
+        std::snprintf(line, sizeof line, "First frame shown %.1f ms after start", ms);
+        engine::Log::Info(line);
+    };
     const engine::MainLoopResult ran = engine::RunMainLoop(world, options.headless ? nullptr : &window, loop);
     engine::RenderSystem::Detach();  // its textures go before the window's renderer
     window.Close();
     engine::Log::Info("Marrowick closed (frames run: " + std::to_string(ran.frames) +
-                      ", shown: " + std::to_string(ran.presented) + ")");
+                      ", shown: " + std::to_string(ran.presented) +
+                      ", unchanged: " + std::to_string(ran.unchanged) + ")");
     return 0;
 }

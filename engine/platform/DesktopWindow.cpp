@@ -153,6 +153,8 @@ void DesktopWindow::Close() {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
     vsync_ = false;
+    unchanged_ = false;
+    redraw_ = true;
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
     if (videoStarted_) {
@@ -201,10 +203,22 @@ void DesktopWindow::Handle(const SDL_Event& e, World& world) {
         switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE: world.Quit(); break;
         case SDL_WINDOWEVENT_MINIMIZED: InputSystem::WindowHidden(world); break;
-        case SDL_WINDOWEVENT_RESTORED: InputSystem::WindowShown(world); break;
+        case SDL_WINDOWEVENT_RESTORED:
+            InputSystem::WindowShown(world);
+            redraw_ = true;
+            break;
         case SDL_WINDOWEVENT_FOCUS_LOST: InputSystem::Queue(InputEvent::Focus()); break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED: redraw_ = true; break;
         default: break;
         }
+        break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+        redraw_ = true;
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -255,6 +269,10 @@ bool DesktopWindow::IsMinimized() const { return InputSystem::IsWindowHidden(); 
 
 bool DesktopWindow::Present() {
     if (!renderer_ || IsMinimized()) return false;
+    if (std::exchange(unchanged_, false)) {
+        ++unchangedSkips_;
+        return false;
+    }
     SDL_RenderPresent(renderer_);
     ++presents_;
     return true;
@@ -283,11 +301,17 @@ MainLoopResult RunMainLoop(World& world, DesktopWindow* window, const MainLoopOp
         if (options.maxFrames >= 0 && frames + 1 >= options.maxFrames) world.Quit();
         world.Frame(dt);
         ++frames;
+        if (!window && frames == 1 && options.firstFrameShown) options.firstFrameShown();
         // The quitting frame was drawn before its quit ran, so it is shown as well.
         if (window && !window->IsMinimized()) {
-            if (window->Present()) ++result.presented;
+            const uint64_t skipsBefore = window->UnchangedCount();
+            const bool presented = window->Present();
+            if (presented) ++result.presented;
+            result.unchanged += window->UnchangedCount() - skipsBefore;
+            if (presented && result.presented == 1 && options.firstFrameShown) options.firstFrameShown();
             const auto spent = Clock::now() - frameStart;
-            if (!world.HasQuit() && !window->HasVsync() && spent < step) std::this_thread::sleep_for(step - spent);
+            if (!world.HasQuit() && (!presented || !window->HasVsync()) && spent < step)
+                std::this_thread::sleep_for(step - spent);
         }
     }
     return result;
