@@ -8,12 +8,19 @@
 // time, so a moment the system gives another program is not counted as the frame's), `frames`,
 // `frames_over_2ms` (per turn), `worst_frame_at`, and `ratio`, the turn's CPU time
 // to completion over the plain reference resolving the same board (cluster, then islands).
-// A second benchmark times the fall's last frame alone: the whole board going back to its pools.
+// `BM_SpecialChainTurn`: a shot from below touches a bomb whose neighbour, a horizontal bomb,
+// takes the lowest row with a colour bomb, fire crackers, a tint bomb and a line blast, on the
+// board scrolled as in play (the lowest rows in view); `ratio` is its time to quiet over a plain
+// turn of the same board popping a cluster of as many bubbles. `BM_WingsAndChameleonsTurn`: the
+// floor's cluster drops 50 winged bubbles, which fly to cells near the bottom, and 200 chameleons
+// change colour as the turn completes; `ratio` is over the same turn with plain bubbles.
+// A further benchmark times the fall's last frame alone: the whole board going back to its pools.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +29,8 @@
 #include "tests/support/BoardPicture.h"
 #include "engine/core/Templates.h"
 #include "engine/core/World.h"
+#include "engine/platform/Random.h"
+#include "engine/render/Camera.h"
 #include "engine/storage/PrefsStore.h"
 #include "engine/tween/Tween.h"
 #include "game/art/GameArt.h"
@@ -38,6 +47,7 @@
 #include "game/board/ObjectPool.h"
 #include "game/board/PooledObject.h"
 #include "game/board/ScoreManager.h"
+#include "game/board/TileInfo.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -79,6 +89,25 @@ int CellColour(Layout layout, int r, int c) {
     if (r == 119) return -1;                 // the gap below it
     return other;                            // hangs from the pillar
 }
+// What a cell of a shaped board holds: nothing, a colour bubble (a chameleon, winged or not), or
+// a special.
+struct Cell {
+    int colour = -1;
+    int special = -1;
+    bool chameleon = false;
+    bool wings = false;
+    static Cell Colour(int c) { return Cell{c}; }
+};
+using Shape = std::function<Cell(int r, int c)>;
+
+Shape ColourShape(Layout layout) {
+    return [layout](int r, int c) { return Cell::Colour(CellColour(layout, r, c)); };
+}
+
+// The level screen's view: half its height, and where a scrolled board's lowest row sits in it.
+constexpr float kViewHalfHeight = 5.343792f;
+constexpr float kLowestRowY = -4.0f;
+
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kFrameCap = 60 * 60;
 
@@ -102,7 +131,10 @@ struct TurnBoard {
     engine::GameObject* topLine = nullptr;
 
     // `rows` full rows of bubbles; 0 leaves the board empty, as after a won level.
-    explicit TurnBoard(int rows = kRows, Layout shape = Layout::Floor) {
+    explicit TurnBoard(int rows = kRows, Layout layout = Layout::Floor) : TurnBoard(rows, ColourShape(layout)) {}
+    // With `scrolled`, the board is scrolled up as in play, its lowest row above the launcher, and
+    // the level screen's camera shows the lowest rows: only those are in view.
+    TurnBoard(int rows, const Shape& shape, bool scrolled = false) {
         Vorrendal::RegisterGameArt();
         engine::PrefsStore::Install(nullptr);
         engine::GameObject* pools = engine::Templates::Load(Vorrendal::BubblePool::kPoolsTemplate).Instantiate();
@@ -142,25 +174,56 @@ struct TurnBoard {
             for (int c = 0; c < width; ++c) {
                 row.push_back(Vorrendal::LevelUtils::getBubbleGridPosition(r, c, layout).XY());
                 if (r >= rows || (r == 0 && c == kShotColumn)) continue;  // empty, or where the shot lands
-                const int colour = CellColour(shape, r, c);
-                if (colour < 0) continue;
-                engine::GameObject* object = factory->CreateBubbleWithColor(static_cast<ColorBubbleType>(colour));
+                engine::GameObject* object = Make(shape(r, c));
+                if (!object) continue;
                 object->SetParent(grid, false);
                 object->SetLocalPosition(engine::Vec3(row.back()));
                 auto* bubble = object->GetComponent<Vorrendal::Bubble>();
                 bubble->Row = r;
                 bubble->Column = c;
                 level->Tiles[static_cast<size_t>(r)][static_cast<size_t>(c)] = bubble;
+                if (bubble->isFlyingBubble) {
+                    factory->AddFlyingWings(bubble);
+                    level->containsFlyingBubbles = true;
+                }
             }
         }
-        MakeFallAnchors(-layout.TotalHeight - layout.TileHeight);
+        float lift = 0;
+        if (scrolled) {
+            const float rowStep = Vorrendal::LevelUtils::getHeightOffset(tile, tile * 0.5f);
+            lift = rowStep * static_cast<float>(std::max(rows, 1) - 1) + layout.TileHeight * 0.5f + kLowestRowY;
+            grid->SetPosition({0, lift, 0});
+            engine::GameObject* cameraObject = world.CreateObject("Main Camera");
+            cameraObject->SetTag(engine::Camera::kMainCameraTag);
+            cameraObject->AddComponent<engine::Camera>()->SetOrthographicSize(kViewHalfHeight);
+        }
+        Vorrendal::GameScreen::baseOrthographicSize = scrolled ? kViewHalfHeight : 0;
+        MakeFallAnchors(lift - layout.TotalHeight - layout.TileHeight);
         auto info = std::make_shared<Vorrendal::LevelInfo>();
         info->Rows = std::max(rows, 1);
         info->Columns = kColumns;
+        // Chameleons change among every colour.
+        info->AvailableColors = {ColorBubbleType::Red, ColorBubbleType::Green, ColorBubbleType::Blue,
+                                 ColorBubbleType::Yellow, ColorBubbleType::Purple};
         info->Goals = {std::make_shared<Vorrendal::ClearBubblesGoal>()};
         logic->SetGameInfo(level, info, layout.TileWidth, layout.TileHeight, layout.TotalWidth, layout.TotalHeight,
                            std::move(positions), topLine);
         logic->GameStarted = true;
+    }
+
+    // The bubble of a cell through the factory, as the level screen makes it; null for nothing.
+    engine::GameObject* Make(const Cell& cell) {
+        if (cell.special >= 0) {
+            Vorrendal::BoosterTileInfo tile;
+            tile.BubbleType = static_cast<Vorrendal::SpecialBubbleType>(cell.special);
+            return factory->CreateBubble(&tile);
+        }
+        if (cell.colour < 0) return nullptr;
+        Vorrendal::BubbleTileInfo tile;
+        tile.Type = static_cast<ColorBubbleType>(cell.colour);
+        tile.hasChameleon = cell.chameleon;
+        tile.isFlyingBubble = cell.wings;
+        return factory->CreateBubble(&tile);
     }
 
     // The fall's pivots, walls and collection clip under the board's lowest row, as the level
@@ -179,54 +242,99 @@ struct TurnBoard {
     }
 };
 
-void WholeTurn(benchmark::State& state, Layout shape) {
-    double completeTotal = 0;
-    double quietTotal = 0;
-    double referenceTotal = 0;
-    double worstFrame = 0;
+// One turn's timings, from the landing to its completion and to quiet.
+struct TurnTimes {
+    double complete = 0;  // CPU seconds
+    double quiet = 0;
+    double worstFrame = 0;  // the game thread's CPU seconds
     int frames = 0;
     int worstAt = 0;
+    int overBudget = 0;  // frames above 2 ms
+};
+
+// Lands `shot` beside `hit` as the flight's end would, then runs frames until the board is quiet.
+TurnTimes RunTurn(TurnBoard& board, Vorrendal::Bubble* shot, Vorrendal::Bubble* hit) {
+    TurnTimes times;
+    const double start = CpuSeconds();
+    double completed = -1;
+    // The landing happens in the first frame's work.
+    const double landing = ThreadSeconds();
+    board.logic->HandleMatches(shot, hit);
+    const double landingFrame = ThreadSeconds() - landing;
+    int n = 0;
+    for (; n < kFrameCap && !board.Quiet(); ++n) {
+        const double t0 = ThreadSeconds();
+        board.world.Frame(kFrame);
+        double spent = ThreadSeconds() - t0;
+        if (n == 0) spent += landingFrame;
+        if (spent > times.worstFrame) times.worstAt = n;
+        times.worstFrame = std::max(times.worstFrame, spent);
+        if (spent > 0.002) ++times.overBudget;
+        if (completed < 0 && !board.logic->currentTurnActive) completed = CpuSeconds() - start;
+    }
+    if (n == 0) times.worstFrame = std::max(times.worstFrame, landingFrame);
+    times.quiet = CpuSeconds() - start;
+    times.complete = completed < 0 ? times.quiet : completed;
+    times.frames = n;
+    return times;
+}
+
+// A shot of `colour` at the centre of (row, column), ready to land; the board's components have
+// started, as after many frames of play.
+Vorrendal::Bubble* ReadyShot(TurnBoard& board, ColorBubbleType colour, int row, int column) {
+    engine::GameObject* shotObject = board.factory->CreateBubbleWithColor(colour);
+    auto* shot = shotObject->GetComponent<Vorrendal::Bubble>();
+    shotObject->SetPosition(Vorrendal::LevelUtils::getGamePositionFromGridPosition(row, column, board.layout,
+                                                                                  board.topLine));
+    board.logic->currentTurnActive = true;
+    board.logic->scoreManager->startnewTurn();
+    board.launcher->LastShotBubble = shot;
+    board.world.Frame(kFrame);
+    return shot;
+}
+
+// Sums of a run's turns, reported with the same counters by every whole-turn benchmark.
+struct TurnTotals {
+    double complete = 0;
+    double quiet = 0;
+    double reference = 0;
+    TurnTimes last;
+    double worstFrame = 0;
+    int worstAt = 0;
     int overBudget = 0;
+
+    void Add(const TurnTimes& t) {
+        complete += t.complete;
+        quiet += t.quiet;
+        if (t.worstFrame > worstFrame) worstAt = t.worstAt;
+        worstFrame = std::max(worstFrame, t.worstFrame);
+        overBudget += t.overBudget;
+        last = t;
+    }
+    // `ratio` is the turns' time over the reference's, to completion or to quiet.
+    void Report(benchmark::State& state, bool ratioToQuiet) const {
+        const double turns = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+        state.counters["complete_ms"] = complete / turns * 1e3;
+        state.counters["quiet_ms"] = quiet / turns * 1e3;
+        state.counters["worst_frame_ms"] = worstFrame * 1e3;
+        state.counters["frames"] = last.frames;
+        state.counters["worst_frame_at"] = worstAt;
+        state.counters["frames_over_2ms"] = overBudget / turns;
+        state.counters["ratio"] = reference > 0 ? (ratioToQuiet ? quiet : complete) / reference : 0;
+    }
+};
+
+void WholeTurn(benchmark::State& state, Layout shape) {
+    TurnTotals totals;
     for (auto _ : state) {
         state.PauseTiming();
         auto board = std::make_unique<TurnBoard>(kRows, shape);
         const bench_support::FlatBoard flat = bench_support::FlatBoard::Of(*board->level);
-        engine::GameObject* shotObject = board->factory->CreateBubbleWithColor(ColorBubbleType::Red);
-        auto* shot = shotObject->GetComponent<Vorrendal::Bubble>();
-        shotObject->SetPosition(Vorrendal::LevelUtils::getGamePositionFromGridPosition(
-            0, kShotColumn, board->layout, board->topLine));
-        board->logic->currentTurnActive = true;
-        board->logic->scoreManager->startnewTurn();
-        board->launcher->LastShotBubble = shot;
+        Vorrendal::Bubble* shot = ReadyShot(*board, ColorBubbleType::Red, 0, kShotColumn);
         Vorrendal::Bubble* hit = board->level->GetTile(0, kShotColumn - 1);
-        // In play the board has been up for many frames before a shot lands: its components
-        // have started. One untimed frame does that here.
-        board->world.Frame(kFrame);
         state.ResumeTiming();
 
-        const double start = CpuSeconds();
-        double completed = -1;
-        // The landing happens in the first frame's work, as the flight's end would call it.
-        const double landing = ThreadSeconds();
-        board->logic->HandleMatches(shot, hit);
-        double landingFrame = ThreadSeconds() - landing;
-        int n = 0;
-        for (; n < kFrameCap && !board->Quiet(); ++n) {
-            const double t0 = ThreadSeconds();
-            board->world.Frame(kFrame);
-            double spent = ThreadSeconds() - t0;
-            if (n == 0) spent += landingFrame;
-            if (spent > worstFrame) worstAt = n;
-            worstFrame = std::max(worstFrame, spent);
-            if (spent > 0.002) ++overBudget;
-            if (completed < 0 && !board->logic->currentTurnActive) completed = CpuSeconds() - start;
-        }
-        if (n == 0) worstFrame = std::max(worstFrame, landingFrame);
-        const double quiet = CpuSeconds() - start;
-        if (completed < 0) completed = quiet;
-        completeTotal += completed;
-        quietTotal += quiet;
-        frames = n;
+        totals.Add(RunTurn(*board, shot, hit));
 
         const double refStart = CpuSeconds();
         bench_support::FlatBoard after = flat;
@@ -235,7 +343,7 @@ void WholeTurn(benchmark::State& state, Layout shape) {
         for (int cell : cluster) after.cells[static_cast<size_t>(cell)] = bench_support::kEmpty;
         const auto islands = bench_support::ReferenceIslands(after);
         benchmark::DoNotOptimize(islands.data());
-        referenceTotal += CpuSeconds() - refStart;
+        totals.reference += CpuSeconds() - refStart;
 
         state.PauseTiming();
         if (cluster.size() < 200) state.SkipWithError("the cluster is under 200 bubbles");
@@ -245,14 +353,7 @@ void WholeTurn(benchmark::State& state, Layout shape) {
         board.reset();
         state.ResumeTiming();
     }
-    const double turns = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
-    state.counters["complete_ms"] = completeTotal / turns * 1e3;
-    state.counters["quiet_ms"] = quietTotal / turns * 1e3;
-    state.counters["worst_frame_ms"] = worstFrame * 1e3;
-    state.counters["frames"] = frames;
-    state.counters["worst_frame_at"] = worstAt;
-    state.counters["frames_over_2ms"] = overBudget / turns;
-    state.counters["ratio"] = referenceTotal > 0 ? completeTotal / referenceTotal : 0;
+    totals.Report(state, false);
 }
 
 void BM_WholeTurn(benchmark::State& state) { WholeTurn(state, Layout::Floor); }
@@ -260,6 +361,163 @@ void BM_WholeTurnEverythingFalls(benchmark::State& state) { WholeTurn(state, Lay
 
 BENCHMARK(BM_WholeTurn)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WholeTurnEverythingFalls)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The lowest row of the board, where a shot from below lands, and the cell the shot takes.
+constexpr int kBottomRow = kRows - 1;  // odd
+constexpr int kBottomShotColumn = 4;
+
+int CountBubbles(const Vorrendal::Level& level) {
+    int n = 0;
+    for (const auto& row : level.Tiles)
+        for (const auto& cell : row) n += cell ? 1 : 0;
+    return n;
+}
+
+// The chain: a shot from below touches a bomb in the lowest row, whose neighbour is a horizontal
+// bomb; that row holds a colour bomb, fire crackers, a tint bomb and a line blast, each going off
+// in turn across the whole board.
+Cell ChainCell(int r, int c) {
+    Cell cell = Cell::Colour(CellColour(Layout::Whole, r, c) == static_cast<int>(ColorBubbleType::Red)
+                                 ? static_cast<int>(ColorBubbleType::Green)
+                                 : CellColour(Layout::Whole, r, c));
+    if (r != kBottomRow) return cell;
+    const auto special = [](Vorrendal::SpecialBubbleType t) {
+        Cell s;
+        s.special = static_cast<int>(t);
+        return s;
+    };
+    switch (c) {
+    case 0: return special(Vorrendal::SpecialBubbleType::ColorBomb);
+    case 2: return special(Vorrendal::SpecialBubbleType::FireCrackers);
+    case kBottomShotColumn: return special(Vorrendal::SpecialBubbleType::Bomb);
+    case kBottomShotColumn + 1: return special(Vorrendal::SpecialBubbleType::HorizontalBomb);
+    case 7: return special(Vorrendal::SpecialBubbleType::TintBomb);
+    case 9: return special(Vorrendal::SpecialBubbleType::DirectionalLineBlast);
+    default: return cell;
+    }
+}
+
+// The plain turn of the same board: the lowest `count` cells (from the bottom row up, right to
+// left) are one red cluster that the same shot pops.
+Shape BottomCluster(int count) {
+    return [count](int r, int c) {
+        const int rowsUp = kBottomRow - r;
+        // Cells below this one's, counting from the bottom row's last cell.
+        int before = 0;
+        for (int k = 0; k < rowsUp; ++k) before += kColumns - ((kBottomRow - k) & 1);
+        before += (kColumns - (r & 1)) - 1 - c;
+        if (before < count) return Cell::Colour(static_cast<int>(ColorBubbleType::Red));
+        const int colour = CellColour(Layout::Whole, r, c);
+        return Cell::Colour(colour == static_cast<int>(ColorBubbleType::Red) ? static_cast<int>(ColorBubbleType::Green)
+                                                                             : colour);
+    };
+}
+
+void BM_SpecialChainTurn(benchmark::State& state) {
+    TurnTotals totals;
+    double taken = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::Random::Seed(7);
+        auto board = std::make_unique<TurnBoard>(kRows, Shape(ChainCell), true);
+        const int before = CountBubbles(*board->level);
+        Vorrendal::Bubble* shot = ReadyShot(*board, ColorBubbleType::Yellow, kRows, kBottomShotColumn);
+        Vorrendal::Bubble* hit = board->level->GetTile(kBottomRow, kBottomShotColumn);
+        state.ResumeTiming();
+
+        totals.Add(RunTurn(*board, shot, hit));
+
+        state.PauseTiming();
+        const int gone = before - CountBubbles(*board->level);
+        taken += gone;
+        if (gone < 40) {
+            state.SkipWithError("the chain took under 40 bubbles");
+            break;
+        }
+        board.reset();
+        engine::Random::Seed(7);
+        auto plain = std::make_unique<TurnBoard>(kRows, BottomCluster(gone), true);
+        Vorrendal::Bubble* plainShot = ReadyShot(*plain, ColorBubbleType::Red, kRows, kBottomShotColumn);
+        Vorrendal::Bubble* plainHit = plain->level->GetTile(kBottomRow, kBottomShotColumn);
+        state.ResumeTiming();
+
+        const TurnTimes reference = RunTurn(*plain, plainShot, plainHit);
+        totals.reference += reference.quiet;
+
+        state.PauseTiming();
+        plain.reset();
+        state.ResumeTiming();
+    }
+    totals.Report(state, true);
+    state.counters["bubbles_taken"] = taken / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+}
+
+BENCHMARK(BM_SpecialChainTurn)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+constexpr int kWinged = 50;
+constexpr int kChameleons = 200;
+
+// The floor board with its island swapped for 50 winged bubbles under the red cluster, and 200
+// chameleons among the rows that hang from the pillar; `plain` makes them all colour bubbles.
+Shape WingsBoard(bool plain) {
+    auto cells = std::make_shared<std::vector<Cell>>();
+    int winged = 0;
+    int chameleons = 0;
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kColumns - (r & 1); ++c) {
+            Cell cell = Cell::Colour(CellColour(Layout::Floor, r, c));
+            const bool island = r >= 24 && r < 119 && c >= 2;
+            if (island) {
+                cell = Cell::Colour(winged < kWinged ? CellColour(Layout::Floor, r, c) : -1);
+                cell.wings = !plain && winged < kWinged;
+                ++winged;
+            } else if (r > kBottomRow - 9 && (r + c) % 2 == 0) {
+                // Holes among the lowest rows, where the wings find their cells.
+                cell = Cell{};
+            } else if (r >= 120 && (r + c) % 4 == 0 && chameleons < kChameleons) {
+                cell.chameleon = !plain;
+                ++chameleons;
+            }
+            cells->push_back(cell);
+        }
+    return [cells](int r, int c) {
+        size_t at = 0;
+        for (int k = 0; k < r; ++k) at += static_cast<size_t>(kColumns - (k & 1));
+        return (*cells)[at + static_cast<size_t>(c)];
+    };
+}
+
+void BM_WingsAndChameleonsTurn(benchmark::State& state) {
+    TurnTotals totals;
+    for (auto _ : state) {
+        for (const bool plain : {false, true}) {
+            state.PauseTiming();
+            engine::Random::Seed(7);
+            auto board = std::make_unique<TurnBoard>(kRows, WingsBoard(plain));
+            Vorrendal::Bubble* shot = ReadyShot(*board, ColorBubbleType::Red, 0, kShotColumn);
+            Vorrendal::Bubble* hit = board->level->GetTile(0, kShotColumn - 1);
+            state.ResumeTiming();
+
+            const TurnTimes times = RunTurn(*board, shot, hit);
+
+            state.PauseTiming();
+            if (plain) {
+                totals.reference += times.quiet;
+            } else {
+                totals.Add(times);
+                if (board->logic->currentTurnActive) {
+                    state.SkipWithError("the turn did not complete");
+                    return;
+                }
+            }
+            board.reset();
+            state.ResumeTiming();
+        }
+    }
+    totals.Report(state, true);
+}
+
+BENCHMARK(BM_WingsAndChameleonsTurn)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The end of a big fall in isolation: every bubble of the board, still under the grid, goes
 // back to its pool in one go (as the fallers' routines do in one frame). Counters:

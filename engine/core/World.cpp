@@ -607,6 +607,11 @@ void World::Post(std::function<void()> job) {
     jobs_.push_back(std::move(job));
 }
 
+size_t World::PendingJobCount() const {
+    std::lock_guard lock(jobsMutex_);
+    return jobs_.size();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Application
 

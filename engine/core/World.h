@@ -124,6 +124,8 @@ public:
     // ---- Main-thread jobs ----
     // From any thread; run at the start of the next frame in post order. Dropped after quit.
     void Post(std::function<void()> job);
+    // Posted and not yet run; from any thread.
+    size_t PendingJobCount() const;
     bool IsMainThread() const { return std::this_thread::get_id() == mainThread_; }
 
     // ---- Application ----
@@ -238,7 +240,7 @@ private:
     bool InSync() const { return unsyncedDepth_ == 0; }
     int routineWalkDepth_ = 0;
 
-    std::mutex jobsMutex_;
+    mutable std::mutex jobsMutex_;
     std::vector<std::function<void()>> jobs_;
     std::thread::id mainThread_;
 

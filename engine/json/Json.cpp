@@ -203,9 +203,14 @@ std::string PrintAll(const Json& value, NumberStyle style) {
     return out;
 }
 
+thread_local uint64_t tParses = 0;
+
 }  // namespace
 
+uint64_t ParseJsonCallsOnThisThread() { return tParses; }
+
 ParseResult ParseJson(std::string_view text) {
+    ++tParses;
     Json root;
     DocumentBuilder builder(root);
     ParseResult result;

@@ -6,6 +6,7 @@
 // Find/At and the Get* reads below. Printing replaces invalid UTF-8 instead of throwing.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,8 @@ struct ParseResult {
 };
 
 ParseResult ParseJson(std::string_view text);
+// How many texts ParseJson has read on the calling thread (work that must stay off the main thread).
+uint64_t ParseJsonCallsOnThisThread();
 // The parsed value, or the fallback after an error line naming what was being read.
 Json ParseJsonOr(std::string_view text, Json fallback, std::string_view what);
 

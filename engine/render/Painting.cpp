@@ -106,17 +106,20 @@ void Arrow(Image& image, Vec2 a, Vec2 b, float width, Color color) {
     Polygon(image, {b, base + n * (width * 1.5f), base - n * (width * 1.5f)}, color);
 }
 
-Image Panel(Color base, int size, float radius) {
-    Image image(size, size);
-    const float s = static_cast<float>(size);
-    RoundRect(image, {0, 0}, {s, s}, radius, Shade(base, 0.6f));
-    RoundRect(image, {3, 3}, {s - 3, s - 5}, radius - 3, base);
+Image Panel(Color base, int size, float radius) { return Panel(base, size, size, radius); }
+
+Image Panel(Color base, int width, int height, float radius) {
+    Image image(width, height);
+    const float w = static_cast<float>(width);
+    const float s = static_cast<float>(height);
+    RoundRect(image, {0, 0}, {w, s}, radius, Shade(base, 0.6f));
+    RoundRect(image, {3, 3}, {w - 3, s - 5}, radius - 3, base);
     const float bottom = s * 0.5f;
     const float fade = s * 0.2f;
     for (int y = 0; y < image.Height(); ++y)
         for (int x = 0; x < image.Width(); ++x) {
             const Vec2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
-            const float coverage = std::clamp(0.5f - RoundRectSdf(p, {6, 6}, {s - 6, bottom}, radius - 6), 0.0f, 1.0f);
+            const float coverage = std::clamp(0.5f - RoundRectSdf(p, {6, 6}, {w - 6, bottom}, radius - 6), 0.0f, 1.0f);
             const float light = std::clamp((bottom - p.y) / fade, 0.0f, 1.0f);
             if (coverage > 0 && light > 0) image.Blend(x, y, {1, 1, 1, 0.25f * coverage * light});
         }

@@ -41,6 +41,8 @@ void Arrow(Image& image, Vec2 a, Vec2 b, float width, Color color);
 // A rounded, sliceable box: a lighter top half over the base colour, a dark rim. The light fades
 // out over the lower part of that half, so a box sliced and stretched tall shows no seam in its middle.
 Image Panel(Color base, int size, float radius);
+// The same box at any width and height, for a sprite painted at the size it is drawn.
+Image Panel(Color base, int width, int height, float radius);
 // A vertical blend from `top` to `bottom`, stretched over whatever it covers.
 Image Gradient(int width, int height, Color top, Color bottom);
 

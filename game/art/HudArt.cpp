@@ -1,5 +1,5 @@
-// The level screen's HUD (ui/...): the top bar, its round buttons and goal badges, the letter box,
-// and the hand and ring of a hint.
+// The level screen's HUD (ui/...): the top bar, its round buttons and goal badges, the shots
+// counter's bubble, the letter box, and the hand and ring of a hint.
 
 #include <functional>
 #include <utility>
@@ -11,7 +11,17 @@
 namespace Vorrendal::Art {
 
 void RegisterHud(ArtCatalogue& art) {
-    art.Add("ui/TopBar", [] { return Panel({0.35f, 0.22f, 0.42f}, 96, 24); }, {32, 32, 32, 32});
+    // Painted at the bar's own height, so its rounded ends show one to one on a full-size screen
+    // and only its middle stretches across.
+    art.Add("ui/TopBar", [] { return Panel({0.35f, 0.22f, 0.42f}, 240, 180, 56); }, {80, 80, 90, 90});
+    // The shots counter's bubble, at the size the counter draws it.
+    art.Add("ui/ShotsBubble",
+        [] {
+            Image image = Blank(64);
+            FillSphere(image, Mid(64), 29, {0.45f, 0.75f, 1.0f});
+            return image;
+        },
+        {});
     art.Add("ui/LetterBox", [] { return Image(4, 4, {0, 0, 0, 255}); }, {});
     art.Add("ui/button", [] { return Panel({0.30f, 0.78f, 0.25f}, 96, 30); }, {32, 32, 32, 32});
     const auto round = [&](const char* name, Color base, std::function<void(Image&)> draw) {
@@ -48,14 +58,7 @@ void RegisterHud(ArtCatalogue& art) {
         Circle(i, {54, 42}, 6, kWhite);
         Circle(i, {55, 42}, 3, kDark);
     });
-    art.Add("ui/Hand",
-        [] {
-            Image image = Blank(kIconSize);
-            RoundRect(image, {24, 44}, {76, 90}, 16, {0.98f, 0.82f, 0.68f});
-            RoundRect(image, {40, 6}, {56, 60}, 8, {0.98f, 0.82f, 0.68f});
-            return image;
-        },
-        {});
+    art.Alias("ui/Hand", "icon/hand");
     art.Add("ui/TouchRing",
         [] {
             Image image = Blank(kIconSize);

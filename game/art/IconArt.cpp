@@ -8,6 +8,7 @@
 #include "game/art/ArtCatalogue.h"
 #include "game/art/ArtFamilies.h"
 #include "game/art/ArtKit.h"
+#include "game/art/SpriteAnchors.h"
 
 namespace Vorrendal::Art {
 
@@ -19,6 +20,57 @@ Image Chest(Color lid) {
     RoundRect(image, {10, 18}, {86, 44}, 10, lid);
     RoundRect(image, {42, 36}, {54, 54}, 3, kGold);
     return image;
+}
+
+// A hand seen from its back, pointing with its index finger: the finger forward from the side of
+// the fist, the other three folded, the thumb along the fist. Each part is outlined, so the hand
+// reads on the light floor as well as on the dark bar. Drawn upright in a frame that starts at
+// the fingertip (x across the hand, y back towards the wrist, in pixels of a 120-pixel hand),
+// then turned the way it points and scaled to its size.
+Image HandPointing() {
+    using Hand = PointingHand;
+    const int size = Hand::kSize;
+    const float scale = static_cast<float>(size) / 120.0f;
+    Image image(size, size);
+    const Vec2 back = -Hand::kPointing / Hand::kPointing.Length();
+    const Vec2 across{back.y, -back.x};
+    const auto local = [back, across, scale](Vec2 p) {
+        const Vec2 d = (p - Hand::kTip) / scale;
+        return Vec2{d.Dot(across), d.Dot(back)};
+    };
+    const auto part = [&](auto shape, Color fill) {
+        constexpr float kOutline = 3;
+        constexpr Color kLine{0.52f, 0.30f, 0.20f};
+        FillShape(image, [&](Vec2 p) { return shape(local(p)) * scale - kOutline; }, kLine);
+        FillShape(image, [&](Vec2 p) { return shape(local(p)) * scale; }, fill);
+    };
+    constexpr Color kSkin{0.99f, 0.84f, 0.70f};
+    constexpr Color kFolded{0.95f, 0.76f, 0.62f};
+    part([](Vec2 q) { return RoundRectSdf(q, {-12, 82}, {46, 96}, 5); }, {0.45f, 0.70f, 0.95f});
+    part([](Vec2 q) { return RoundRectSdf(q, {-8, 38}, {46, 86}, 15); }, kSkin);
+    for (const Vec2 knuckle : {Vec2{16, 42}, Vec2{28, 43}, Vec2{39, 46}})
+        part([knuckle](Vec2 q) { return CircleSdf(q, knuckle, 8); }, kFolded);
+    part([](Vec2 q) { return SegmentSdf(q, {0, 10}, {0, 48}, 10); }, kSkin);
+    part([](Vec2 q) { return SegmentSdf(q, {-5, 72}, {-13, 52}, 8); }, kSkin);
+    return image;
+}
+
+// The signal fan: a dot and three arcs opening upwards; off, greyed and struck through in red.
+void WifiGlyph(Image& image, bool connected) {
+    const Vec2 base{48, 80};
+    const Color color = connected ? kWhite : Color{0.55f, 0.55f, 0.6f};
+    Circle(image, base, 7, color);
+    for (const float radius : {24.0f, 44.0f, 64.0f}) {
+        FillShape(image,
+                  [base, radius](Vec2 p) {
+                      const Vec2 d = p - base;
+                      // Only the quarter turn around straight up.
+                      if (-d.y < std::abs(d.x)) return 1e3f;
+                      return std::abs(std::sqrt(d.x * d.x + d.y * d.y) - radius) - 5;
+                  },
+                  color);
+    }
+    if (!connected) Line(image, {16, 16}, {80, 80}, 10, {0.92f, 0.2f, 0.2f});
 }
 
 }  // namespace
@@ -96,10 +148,7 @@ void RegisterIcons(ArtCatalogue& art) {
         Circle(i, {58, 44}, 6, kWhite);
         Circle(i, {59, 44}, 3, kDark);
     });
-    icon("hand", [](Image& i) {
-        RoundRect(i, {24, 44}, {76, 90}, 16, {0.98f, 0.82f, 0.68f});
-        RoundRect(i, {40, 6}, {56, 60}, 8, {0.98f, 0.82f, 0.68f});
-    });
+    art.Add("icon/hand", HandPointing, {});
     icon("ring", [m](Image& i) {
         Ring(i, m + Vec2{0, 8}, 28, 8, kGold);
         Polygon(i, {m + Vec2{0, -44}, m + Vec2{12, -28}, m + Vec2{0, -16}, m + Vec2{-12, -28}}, {0.7f, 0.9f, 1.0f});
@@ -110,6 +159,8 @@ void RegisterIcons(ArtCatalogue& art) {
         RoundRect(i, {62, 32}, {88, 56}, 10, {0.95f, 0.45f, 0.58f});
         RoundRect(i, {38, 16}, {58, 22}, 3, kDark);
     });
+    icon("wifiConnected", [](Image& i) { WifiGlyph(i, true); });
+    icon("wifiDisconnected", [](Image& i) { WifiGlyph(i, false); });
 }
 
 }  // namespace Vorrendal::Art

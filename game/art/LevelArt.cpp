@@ -1,10 +1,12 @@
-// What the level is played on: the kitchen backdrop (bg/...) and the board's lines (board/...).
+// What the level is played on: the kitchen backdrop (bg/...), the board's lines and the launcher's
+// base (board/...).
 
 #include <cstdint>
 
 #include "game/art/ArtCatalogue.h"
 #include "game/art/ArtFamilies.h"
 #include "game/art/ArtKit.h"
+#include "game/art/SpriteAnchors.h"
 
 namespace Vorrendal::Art {
 
@@ -41,6 +43,22 @@ void RegisterLevel(ArtCatalogue& art) {
             for (int x = 0; x < 64; ++x)
                 if (x % 16 < 10)
                     for (int y = 2; y < 6; ++y) image.Set(x, y, {230, 70, 60, 230});
+            return image;
+        },
+        {});
+    // The launcher's base: a ring the shot sits in, over a stand, in the HUD's colours.
+    art.Add("board/Launcher",
+        [] {
+            Image image = Blank(LauncherBase::kSize);
+            constexpr Color kBody{0.35f, 0.22f, 0.42f};
+            const Vec2 ring = LauncherBase::kRing;
+            Polygon(image, {{66, 130}, {126, 130}, {158, 172}, {34, 172}}, Shade(kBody, 0.75f));
+            RoundRect(image, {22, 164}, {170, 190}, 10, Shade(kBody, 0.6f));
+            RoundRect(image, {25, 166}, {167, 184}, 8, kBody);
+            Circle(image, ring, 58, {0.10f, 0.07f, 0.14f, 0.55f});
+            Ring(image, ring, 60, 14, Shade(kBody, 0.8f));
+            Ring(image, ring, 54, 3, kGold);
+            Ring(image, ring, 66, 2, Shade(kBody, 0.5f));
             return image;
         },
         {});

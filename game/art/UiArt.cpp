@@ -1,5 +1,5 @@
-// The screens' and popups' own pieces (ui/...): panels, buttons, the progress bar, stars, the
-// pause popup's switches and the map's golden pin. Some draw as an icon does.
+// The screens' and popups' own pieces (ui/...): panels, plates, buttons, the progress bar, stars,
+// the pause popup's switches and the map's golden pin. Some draw as an icon does.
 
 #include <array>
 #include <functional>
@@ -16,6 +16,8 @@ void RegisterUi(ArtCatalogue& art) {
     // 96 x 96 boxes with 32-pixel corners: slicing keeps the rounding at any size.
     constexpr SpriteBorder kBorder{32, 32, 32, 32};
     art.Add("ui/panel", [] { return Panel({0.96f, 0.92f, 0.84f}, 96, 28); }, kBorder);
+    // A dark plate under light text wherever the ground behind is busy or light.
+    art.Add("ui/plate", [] { return Panel({0.24f, 0.16f, 0.30f}, 96, 28); }, kBorder);
     const std::array<std::pair<const char*, Color>, 4> buttons{{
         {"green", {0.30f, 0.78f, 0.25f}},
         {"blue", {0.20f, 0.52f, 0.95f}},
@@ -24,15 +26,16 @@ void RegisterUi(ArtCatalogue& art) {
     }};
     for (const auto& [name, color] : buttons)
         art.Add(std::string("ui/button/") + name, [c = color] { return Panel(c, 96, 30); }, kBorder);
+    // The HUD's score bar, painted at the size it is drawn: filling cuts it, so it never stretches.
     art.Add("ui/ProgressBar",
         [] {
-            Image image(96, 48);
-            RoundRect(image, {0, 0}, {96, 48}, 22, {0.25f, 0.16f, 0.3f});
-            RoundRect(image, {4, 4}, {92, 44}, 18, {0.98f, 0.78f, 0.16f});
-            RoundRect(image, {8, 8}, {88, 22}, 8, {1.0f, 0.9f, 0.55f});
+            Image image(330, 30);
+            RoundRect(image, {0, 0}, {330, 30}, 14, {0.25f, 0.16f, 0.3f});
+            RoundRect(image, {3, 3}, {327, 27}, 11, {0.98f, 0.78f, 0.16f});
+            RoundRect(image, {7, 5}, {323, 13}, 4, {1.0f, 0.9f, 0.55f});
             return image;
         },
-        {24, 24, 24, 24});
+        {});
     art.Add("ui/star/golden",
         [] {
             Image image = Star({0.85f, 0.55f, 0.05f}, false);

@@ -30,6 +30,7 @@
 #include "game/board/ObjectPool.h"
 #include "game/board/PooledObject.h"
 #include "game/board/PooledRef.h"
+#include "game/board/SBDirectionalLineBlast.h"
 #include "game/board/ScoreManager.h"
 #include "game/board/SpecialBubble.h"
 #include "game/frame/EventManager.h"
@@ -37,6 +38,7 @@
 #include "game/frame/GameConfiguration.h"
 #include "game/frame/ParticleToTarget.h"
 #include "game/frame/SoundPlayer.h"
+#include "game/play/AnimationConstants.h"
 #include "game/play/Bird.h"
 #include "game/play/ChargedShot.h"
 #include "game/play/Chef.h"
@@ -63,6 +65,8 @@ constexpr int kFallersWithLabel = 6;
 constexpr float kChargedShotHoldSeconds = 1.5f;
 constexpr float kBoosterHoldSeconds = 0.3f;
 constexpr float kTurnDelaySeconds = 0.2f;
+constexpr float kRowBlastDelaySeconds = 0.3f;   // a horizontal bomb's row goes after it
+constexpr float kColorBombDelaySeconds = 0.3f;  // the trails' flight
 constexpr int64_t kMostReservedFallers = 4096;  // a board of 11 columns and about 370 rows
 
 bool IsLive(const Bubble* bubble) { return bubble && bubble->GetGameObject()->ActiveInHierarchy(); }
@@ -697,14 +701,50 @@ void GameLogic::ShowScore(Bubble* bubble, bool fall, bool showscore, float delay
 
 void GameLogic::resolveSpecialBubble(SpecialBubble* special, Bubble* shotBubble) {
     if (!special || !level) return;
-    // Until each kind comes with its own timing, every kind goes off like the bomb.
     std::vector<Bubble*> list = special->Resolve(*level, shotBubble);
+    // The shot goes with the special's targets.
     if (shotBubble && std::find(list.begin(), list.end(), shotBubble) == list.end()) list.push_back(shotBubble);
     scoreManager->setBubblesBurstScore(list, special);
     EmptyCellOf(*level, special);
-    const auto targets = ToRefs(list);
-    DestroyBubble(special);
-    destroyTiles(getValidExplosionBubbles(Live(targets)), false, 0.05f, false);
+    switch (special->Type) {
+    case SpecialBubbleType::HorizontalBomb:
+        checkAndDestroyBubble(special);
+        destroyTilesDelayed(list, kRowBlastDelaySeconds, false, false);
+        break;
+    case SpecialBubbleType::DirectionalLineBlast: {
+        const bool emptyLine = list.empty();
+        if (auto* blast = dynamic_cast<SBDirectionalLineBlast*>(special)) blast->Shoot();
+        destroyTiles(getValidExplosionBubbles(list), false, 0.05f, false);
+        // Raised like every other piece of work, so the pass lowers what it added.
+        if (emptyLine) {
+            countCluster += 1;
+            RemoveFloatingBubbles();
+        }
+        break;
+    }
+    case SpecialBubbleType::FireCrackers:
+        special->IsBeingDestroyed = false;
+        destroyTilesDelayed(list, AnimationConstants::fireCrackerFlyDuration, false, true);
+        break;
+    case SpecialBubbleType::TintBomb:
+        engine::Log::Info("Bubbles to explode are " + std::to_string(list.size()));
+        destroyTiles(getValidExplosionBubbles(list), false, 0.05f, false);
+        break;
+    case SpecialBubbleType::ColorBomb:
+        special->ShowExplosionFx(fxPool.Get());
+        special->IsBeingDestroyed = false;
+        // Both wait the same time and resume in this order: the bomb first, then all it took at once.
+        destroyTilesDelayed({special}, kColorBombDelaySeconds, false, true);
+        checkAndDestroyTilesDelayed(list, false, kColorBombDelaySeconds, 0, false);
+        break;
+    case SpecialBubbleType::Bomb:
+    default: {
+        // The list holds the bomb too: its slot keeps the list's timing and finds it gone.
+        DestroyBubble(special);
+        destroyTiles(getValidExplosionBubbles(list), false, 0.05f, false);
+        break;
+    }
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

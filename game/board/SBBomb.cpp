@@ -1,6 +1,8 @@
 #include "game/board/SBBomb.h"
 
 #include "engine/core/Templates.h"
+#include "game/board/LevelUtils.h"
+#include "game/frame/SoundPlayer.h"
 
 namespace Vorrendal {
 
@@ -10,7 +12,18 @@ void SBBomb::OnActivated() {
     playColorBubbleSFX = true;
 }
 
-std::vector<Bubble*> SBBomb::Resolve(Level& /*level*/, Bubble* /*shotBubble*/) { return ResolveAlone(); }
+void SBBomb::playExplosionSound() {
+    if (!playColorBubbleSFX) return;
+    playColorBubbleSFX = false;
+    SoundPlayer::PlaySoundFx("Bomb", 1);
+}
+
+std::vector<Bubble*> SBBomb::Resolve(Level& level, Bubble* /*shotBubble*/) {
+    isResolved = true;
+    std::vector<Bubble*> taken = LevelUtils::GetNeighbours(level, this);
+    taken.push_back(this);
+    return taken;
+}
 
 ENGINE_REGISTER_TEMPLATE("Board/Bubbles/Special/Bomb",
                          [] { return BuildSpecialTemplate<SBBomb>(SpecialBubbleType::Bomb)->GetGameObject(); });

@@ -16,7 +16,11 @@ public:
     std::vector<engine::Ref<Bubble>> bubbles;  // the last resolution's list
 
     std::vector<Bubble*> Resolve(Level& level, Bubble* shotBubble) override;
+    // What a colour bomb aimed at `touchedBubble` would take: Resolve's choice for a touched
+    // bubble, without the bomb itself and without marking anything.
+    static std::vector<Bubble*> ResolveAOE(Level& level, Bubble* touchedBubble);
     void ShowExplosionFx(FxPool* fxPool) override;
+    void playExplosionSound() override;
 };
 
 }  // namespace Vorrendal

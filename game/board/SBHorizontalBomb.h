@@ -8,6 +8,7 @@ namespace Vorrendal {
 class SBHorizontalBomb : public SpecialBubble {
 public:
     std::vector<Bubble*> Resolve(Level& level, Bubble* shotBubble) override;
+    void playExplosionSound() override;
 };
 
 }  // namespace Vorrendal

@@ -8,6 +8,7 @@ namespace Vorrendal {
 class SBTintBomb : public SpecialBubble {
 public:
     std::vector<Bubble*> Resolve(Level& level, Bubble* shotBubble) override;
+    void playExplosionSound() override;
 };
 
 }  // namespace Vorrendal

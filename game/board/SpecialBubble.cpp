@@ -13,9 +13,4 @@ void SpecialBubble::ShowExplosionFx(FxPool* fxPool) {
     if (fxPool) ShowEffectFrom(fxPool->GetBoosterBubbleParticlePool(Type));
 }
 
-std::vector<Bubble*> SpecialBubble::ResolveAlone() {
-    isResolved = true;
-    return {this};
-}
-
 }  // namespace Vorrendal

@@ -27,8 +27,6 @@ public:
 
 protected:
     void OnActivated() override;
-    // The least answer: resolved, taking only itself.
-    std::vector<Bubble*> ResolveAlone();
 };
 
 // The body of a special's template, carrying the kind with its type; parts are added after.

@@ -59,6 +59,16 @@ engine::ui::Text* PopupLayout::MakeLabel(engine::GameObject* parent, const std::
     return label;
 }
 
+engine::ui::Image* PopupLayout::MakePicture(engine::GameObject* parent, const std::string& name,
+                                            const std::string& sprite, engine::Vec2 position, engine::Vec2 size) {
+    engine::GameObject* object = engine::World::Current().CreateObject(name, parent);
+    Place(object, position, size);
+    auto* image = object->AddComponent<engine::ui::Image>();
+    image->SetSprite(sprite);
+    image->SetRaycastTarget(false);
+    return image;
+}
+
 AnimatedButton* PopupLayout::MakeButton(engine::GameObject* parent, const std::string& name,
                                         const std::string& caption, const std::string& sprite,
                                         engine::Vec2 position, engine::Vec2 size) {

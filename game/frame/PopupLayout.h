@@ -9,8 +9,9 @@
 #include "engine/ui/TextLayout.h"
 
 namespace engine::ui {
+class Image;
 class Text;
-}
+}  // namespace engine::ui
 
 namespace Vorrendal {
 
@@ -32,6 +33,9 @@ public:
                                        int fontSize, engine::Vec2 position, engine::Vec2 size,
                                        engine::Color color = kMessageColor,
                                        engine::ui::TextAnchor anchor = engine::ui::TextAnchor::MiddleCenter);
+    // A picture that only shows: touches on it go through to what lies below.
+    static engine::ui::Image* MakePicture(engine::GameObject* parent, const std::string& name,
+                                          const std::string& sprite, engine::Vec2 position, engine::Vec2 size);
     // A button on `sprite` with a centred white caption; it plays "Button" when pressed.
     static AnimatedButton* MakeButton(engine::GameObject* parent, const std::string& name, const std::string& caption,
                                       const std::string& sprite, engine::Vec2 position, engine::Vec2 size);

@@ -137,13 +137,16 @@ engine::GameObject* BuildContinuePopup() {
         PopupLayout::MakeButton(frame, "GemButton", "", "ui/button/green", {0, -110}, {560, 150});
     engine::ui::Text* caption = PopupLayout::CaptionOf(gems);
     if (caption) {
-        // The caption and the price share the button: "Bubbles for" on the left, the cost on the right.
+        // The caption and the price share the button: "Bubbles for" on the left, then the gem and
+        // the cost.
         caption->SetText("Bubbles for");
+        caption->SetFontSize(56);
         if (auto* rect = caption->GetGameObject()->GetComponent<engine::ui::RectTransform>())
-            rect->SetAnchoredPosition({-70, 0});
+            rect->SetAnchoredPosition({-95, 0});
     }
     popup->txtButton = caption;
-    popup->txtCost = PopupLayout::MakeLabel(gems->GetGameObject(), "Cost", "", 60, {200, 0}, {140, 120},
+    PopupLayout::MakePicture(gems->GetGameObject(), "GemIcon", "icon/gem", {118, 0}, {64, 64});
+    popup->txtCost = PopupLayout::MakeLabel(gems->GetGameObject(), "Cost", "", 60, {208, 0}, {120, 120},
                                             engine::Color::White());
     gems->onClick.Add([popup = engine::Ref<ContinuePopup>(popup)] {
         if (ContinuePopup* p = popup.Get()) p->onButtonPressed(true);

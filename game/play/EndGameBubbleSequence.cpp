@@ -14,6 +14,7 @@
 #include "game/board/GameLogic.h"
 #include "game/board/LevelInfo.h"
 #include "game/board/PooledObject.h"
+#include "game/board/PooledRef.h"
 #include "game/play/AnimationConstants.h"
 #include "game/play/GameScreen.h"
 #include "game/play/IGBBubble.h"
@@ -95,7 +96,8 @@ engine::Routine EndGameBubbleSequence::Run(PlayerBubbles* queue) {
     const std::vector<engine::Vec2> positions = Positions(queue->NumBubblesLeft);
     const int count = std::max(queue->NumBubblesLeft, 0);
 
-    std::vector<engine::Ref<Bubble>> list;
+    // Each use of a pooled bubble: one taken back and handed out again before its burst is left alone.
+    std::vector<PooledRef<Bubble>> list;
     auto take = [&](Bubble* bubble) {
         if (!bubble) return;
         for (const auto& listed : list)
@@ -132,8 +134,15 @@ engine::Routine EndGameBubbleSequence::Run(PlayerBubbles* queue) {
     engine::Sequence flights = engine::Sequence::Create();
     const engine::Ref<PlayerBubbles> self(queue);
     for (size_t j = 0; j < list.size() && j < positions.size(); ++j) {
-        engine::GameObject* object = list[j]->GetGameObject();
-        flights.Insert(gap, engine::Tween::Move(object, {positions[j].x, positions[j].y, 0}, kFlightSeconds)
+        const PooledRef<Bubble> flyer = list[j];
+        engine::GameObject* object = flyer->GetGameObject();
+        flights.Insert(gap, engine::Tween::To<engine::Vec3>(
+                                [flyer] { return flyer ? flyer->GetGameObject()->Position() : engine::Vec3{}; },
+                                [flyer](engine::Vec3 at) {
+                                    if (Bubble* b = flyer.Get()) b->GetGameObject()->SetPosition(at);
+                                },
+                                {positions[j].x, positions[j].y, 0}, kFlightSeconds)
+                                .SetTarget(object)
                                 .SetLink(object));
         flights.InsertCallback(gap, [self] {
             PlayerBubbles* q = self.Get();

@@ -1,9 +1,7 @@
 #include "game/play/FirstAttemptPopup.h"
 
 #include "engine/core/Templates.h"
-#include "engine/core/World.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/frame/PopupLayout.h"
 #include "game/play/AnimationConstants.h"
@@ -28,13 +26,7 @@ engine::GameObject* BuildFirstAttemptPopup() {
     engine::GameObject* frame = PopupLayout::MakeFrame(root, {860, 520});
     // Nothing to press: touches while it closes go to the board below.
     frame->GetComponent<engine::ui::Image>()->SetRaycastTarget(false);
-    engine::GameObject* pin = engine::World::Current().CreateObject("GoldenPin", frame);
-    auto* rect = pin->AddComponent<engine::ui::RectTransform>();
-    rect->SetAnchoredPosition({0, 110});
-    rect->SetSizeDelta({160, 160});
-    auto* image = pin->AddComponent<engine::ui::Image>();
-    image->SetSprite("ui/pin/golden");
-    image->SetRaycastTarget(false);
+    PopupLayout::MakePicture(frame, "GoldenPin", "ui/pin/golden", {0, 110}, {160, 160});
     PopupLayout::MakeLabel(frame, "Message", FirstAttemptPopup::kMessage, 56, {0, -110}, {760, 200})
         ->SetRaycastTarget(false);
     return root;

@@ -20,6 +20,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/art/SpriteAnchors.h"
 #include "game/board/Bubble.h"
 #include "game/board/BubbleFactory.h"
 #include "game/board/BubbleFallHelper.h"
@@ -217,6 +218,10 @@ void GameScreen::PlaceLayout() {
         if (engine::GameObject* o = object.Get()) o->SetPosition(at);
     };
     place(primaryPivot, {0, launcherY, 0});
+    place(launcherBase, {0, launcherY, 0});
+    if (engine::GameObject* base = launcherBase.Get())
+        if (auto* sprite = base->GetComponent<engine::SpriteRenderer>())
+            sprite->SetSize({tileWidth * Art::LauncherBase::kTiles, tileWidth * Art::LauncherBase::kTiles});
     place(secondaryPivot, {-1.1f, launcherY - 0.45f, 0});
     place(tertiaryPivot, {-1.85f, launcherY - 0.75f, 0});
     place(chargedShotPivot, {1.4f, launcherY - 0.3f, 0});
@@ -423,6 +428,7 @@ void GameScreen::FadeIn(engine::GameObject* object, float seconds) {
 
 void GameScreen::levelStartPopupsCompleted() {
     FadeIn(GOHUDCanvas.Get(), 1.0f);
+    if (engine::GameObject* base = launcherBase.Get()) base->SetActive(true);
     PlayerBubbles->SpawnInitialBubbles();
     chargedShotActive = false;
     if (levelInfo && levelInfo->chargedShotMatchFillRate != 0) {
@@ -625,8 +631,16 @@ void GameScreen::OpenWinPopup() {
             popup.FxPool = screen->FxPool;
             if (screen->GameLogic && screen->GameLogic->gameState && screen->levelInfo)
                 popup.setLevelData(*screen->GameLogic->gameState, *screen->levelInfo);
+            screen->HidePlayBehindWin();
         },
         true);
+}
+
+void GameScreen::HidePlayBehindWin() {
+    if (engine::GameObject* hud = GOHUDCanvas.Get()) hud->SetActive(false);
+    if (engine::GameObject* base = launcherBase.Get()) base->SetActive(false);
+    if (Chef* cook = chef.Get())
+        if (engine::SkeletonAnimation* look = cook->animator.Get()) look->SetEnabled(false);
 }
 
 float GameScreen::LoseWait() const {
@@ -728,6 +742,9 @@ void GameScreen::OnGameRestarted() {
     for (const auto& object : order)
         if (engine::GameObject* o = object.Get(); o && o->ActiveInHierarchy()) PooledObject::ReturnToPool(o);
     ResetObjectPools();
+    // The chef stands through the fly-in, as at the level's first start.
+    if (Chef* cook = chef.Get())
+        if (engine::SkeletonAnimation* look = cook->animator.Get()) look->SetEnabled(true);
     engine::Log::Info("game restarted");
     attemptSettled_ = false;
     GameLogic->Reset();
@@ -847,6 +864,13 @@ void BuildGameScreenScene() {
     engine::GameObject* secondaryPivot = Make("SecondaryBubblePivot", launcher);
     engine::GameObject* tertiaryPivot = Make("TertiaryBubblePivot", launcher);
     engine::GameObject* chargedPivot = Make("ChargedShotPivot", launcher);
+    // Behind the bubbles and the aim line; the layout sizes it by the tile.
+    engine::GameObject* base = Make("LauncherBase", launcher);
+    auto* baseSprite = base->AddComponent<engine::SpriteRenderer>();
+    baseSprite->SetSprite("board/Launcher");
+    baseSprite->SetPivot(Art::LauncherBase::RingPivot());
+    baseSprite->SetSortingOrder(-1);
+    base->SetActive(false);
     engine::GameObject* shooterObject = Make("Shooter");
     auto* shooter = shooterObject->AddComponent<Shooter>();
     engine::GameObject* lineObject = Make("AimLine", shooterObject);
@@ -896,7 +920,7 @@ void BuildGameScreenScene() {
     Rect(wrapper, {0, 0}, {1, 1}, {0, 0}, {0, 0});
     engine::GameObject* topBar = Make("TopBar", wrapper);
     Rect(topBar, {0, 1}, {1, 1}, {0, 180}, {0, 0}, {0.5f, 1});
-    Picture(topBar, "ui/TopBar");
+    Picture(topBar, "ui/TopBar")->SetType(engine::ui::ImageType::Sliced);
     auto* topBarGroup = topBar->AddComponent<engine::ui::CanvasGroup>();
     engine::GameObject* pause = Make("PauseButton", topBar);
     Rect(pause, {1, 0.5f}, {1, 0.5f}, {130, 130}, {-90, 0});
@@ -964,10 +988,18 @@ void BuildGameScreenScene() {
     Rect(swap, {0.5f, 0}, {0.5f, 0}, {170, 145}, {-380, 140});
     Picture(swap, "ui/Swap", true);
     auto* swapButton = swap->AddComponent<engine::ui::Button>();
-    engine::GameObject* counter = Make("ShotsLeft", wrapper);
-    Rect(counter, {0.5f, 0}, {0.5f, 0}, {200, 90}, {150, 120});
+    // Right of the launcher: a bubble and the shots left, white on a dark plate so they read on
+    // the light floor.
+    engine::GameObject* plate = Make("ShotsPlate", wrapper);
+    Rect(plate, {0.5f, 0}, {0.5f, 0}, {180, 96}, {175, 115});
+    Picture(plate, "ui/plate")->SetType(engine::ui::ImageType::Sliced);
+    engine::GameObject* shotsIcon = Make("ShotsIcon", plate);
+    Rect(shotsIcon, {0, 0.5f}, {0, 0.5f}, {64, 64}, {46, 0});
+    Picture(shotsIcon, "ui/ShotsBubble");
+    engine::GameObject* counter = Make("ShotsLeft", plate);
+    Rect(counter, {1, 0.5f}, {1, 0.5f}, {108, 90}, {-58, 0});
     auto* counterText = counter->AddComponent<engine::ui::Text>();
-    counterText->SetFontSize(64);
+    counterText->SetFontSize(56);
     counterText->SetAlignment(engine::ui::TextAnchor::MiddleCenter);
     engine::GameObject* bottomPivot = Make("BottomLinePivot", wrapper);
     auto* bottomPivotRect = Rect(bottomPivot, {0.5f, 0}, {0.5f, 0}, {10, 10}, {0, 640});
@@ -986,14 +1018,17 @@ void BuildGameScreenScene() {
     auto* handGroup = hand->AddComponent<engine::ui::CanvasGroup>();
     handGroup->SetAlpha(0);
     handGroup->SetBlocksRaycasts(false);
-    engine::GameObject* handPlaceholder = Make("RotationPlaceholder", hand);
-    Rect(handPlaceholder, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    engine::GameObject* handImage = Make("Hand", handPlaceholder);
-    Rect(handImage, {0.5f, 0.5f}, {0.5f, 0.5f}, {120, 120}, {0, 0});
-    Picture(handImage, "ui/Hand");
+    // The ring under the hand that presses it.
     engine::GameObject* ring = Make("TouchRing", hand);
     Rect(ring, {0.5f, 0.5f}, {0.5f, 0.5f}, {140, 140}, {0, 0});
     auto* ringImage = Picture(ring, "ui/TouchRing");
+    engine::GameObject* handPlaceholder = Make("RotationPlaceholder", hand);
+    Rect(handPlaceholder, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    // The fingertip on the touch ring: the press and the drag turn the hand about it.
+    engine::GameObject* handImage = Make("Hand", handPlaceholder);
+    constexpr auto kHandSize = static_cast<float>(Art::PointingHand::kSize);
+    Rect(handImage, {0.5f, 0.5f}, {0.5f, 0.5f}, {kHandSize, kHandSize}, {0, 0}, Art::PointingHand::TipPivot());
+    Picture(handImage, "ui/Hand");
     hud->SetActive(false);
 
     // The fit's letter boxes, the popup canvas, the top canvas.
@@ -1080,6 +1115,7 @@ void BuildGameScreenScene() {
     screen->secondaryPivot = secondaryPivot;
     screen->tertiaryPivot = tertiaryPivot;
     screen->chargedShotPivot = chargedPivot;
+    screen->launcherBase = base;
     screen->fallHelper = fallRoot;
 
     logic->gameConfig = config;

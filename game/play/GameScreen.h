@@ -116,6 +116,8 @@ public:
     engine::Ref<engine::GameObject> tertiaryPivot;
     engine::Ref<engine::GameObject> chargedShotPivot;
     engine::Ref<engine::GameObject> fallHelper;
+    // The base the shot leaves from, under the primary slot; shown with the HUD.
+    engine::Ref<engine::GameObject> launcherBase;
 
     // Set-up.
     void InitializeObjectPools();
@@ -160,6 +162,9 @@ public:
     // the win popup. A game closed before that stores them as it quits.
     engine::Routine OpenWinPopupAsync();
     void OpenWinPopup();
+    // Behind the win popup, whose panels leave gaps: the HUD, the launcher's base and the chef go
+    // until a replay brings them back (the chef at once, the rest when play starts again).
+    void HidePlayBehindWin();
     // Loss: the continue offer once the chef's lose clip has played.
     engine::Routine ContinuePopupAsync();
     void OpenContinuePopup();

@@ -518,16 +518,11 @@ engine::GameObject* Node(engine::GameObject* parent, const char* name, engine::V
     return object;
 }
 
-void Backdrop(engine::GameObject* panel) {
+// Sliced, so the frame's corners keep the size they are painted at however large the panel.
+engine::ui::Image* Backdrop(engine::GameObject* panel, const char* sprite = PopupLayout::kFrameSprite) {
     auto* image = panel->AddComponent<engine::ui::Image>();
-    image->SetSprite(PopupLayout::kFrameSprite);
-    image->SetRaycastTarget(false);
-}
-
-engine::ui::Image* Picture(engine::GameObject* parent, const char* name, const char* sprite, engine::Vec2 at,
-                           engine::Vec2 size) {
-    auto* image = Node(parent, name, at, size)->AddComponent<engine::ui::Image>();
     image->SetSprite(sprite);
+    image->SetType(engine::ui::ImageType::Sliced);
     image->SetRaycastTarget(false);
     return image;
 }
@@ -553,12 +548,12 @@ engine::GameObject* BuildWinPopup() {
     engine::GameObject* content = Node(root, "Foreground", {0, 0}, {1080, 1920});
     popup->foreground = content->AddComponent<engine::ui::CanvasGroup>();
 
-    engine::ui::Image* raysImage = Picture(content, "Rays", "fx/rays", {0, 620}, {900, 900});
+    engine::ui::Image* raysImage = PopupLayout::MakePicture(content, "Rays", "fx/rays", {0, 620}, {900, 900});
     popup->rays = raysImage->GetGameObject()->AddComponent<engine::ui::CanvasGroup>();
 
     // Risen to its height 0, the chef stands in the gap between the score panel above (its bottom
     // at 150) and the scoreboard below (its top at -230): the pivot sits 220 above the feet.
-    engine::ui::Image* chefImage = Picture(content, "Chef", "chef/win", {86, -420}, {288, 360});
+    engine::ui::Image* chefImage = PopupLayout::MakePicture(content, "Chef", "chef/win", {86, -420}, {288, 360});
     chefImage->GetGameObject()->GetComponent<engine::ui::RectTransform>()->SetPivot({0.5f, 220.0f / 360.0f});
     popup->chef = chefImage->GetGameObject();
 
@@ -572,10 +567,10 @@ engine::GameObject* BuildWinPopup() {
         const engine::Vec2 at{kStarX[k], kStarY[k]};
         std::string slotName = "Star";
         slotName += std::to_string(k + 1);
-        *slots[k] = Picture(stars, slotName.c_str(), "ui/star/empty", at, {200, 200});
+        *slots[k] = PopupLayout::MakePicture(stars, slotName, "ui/star/empty", at, {200, 200});
         std::string zoomName = "AnimStar";
         zoomName += std::to_string(k + 1);
-        *zooms[k] = Picture(stars, zoomName.c_str(), "ui/star/full", at, {200, 200});
+        *zooms[k] = PopupLayout::MakePicture(stars, zoomName, "ui/star/full", at, {200, 200});
         popup->disabledStarSprite.push_back("ui/star/full");
     }
 
@@ -588,16 +583,17 @@ engine::GameObject* BuildWinPopup() {
     popup->txtHighScore = PopupLayout::MakeLabel(panel, "HighScore", "", 44, {0, -95}, {700, 70});
 
     engine::GameObject* piggy = Node(content, "PiggyBank", {0, -120}, {700, 420});
-    piggy->AddComponent<engine::ui::Image>()->SetSprite(PopupLayout::kFrameSprite);
+    Backdrop(piggy)->SetRaycastTarget(true);
     popup->GOPiggyBankHolder = piggy;
-    Picture(piggy, "Piggy", "ui/piggy", {0, 30}, {220, 220});
+    PopupLayout::MakePicture(piggy, "Piggy", "ui/piggy", {0, 30}, {220, 220});
     popup->txtAmountPiggy = PopupLayout::MakeLabel(piggy, "Amount", "0", 56, {0, -150}, {300, 80});
     popup->GOPiggyStarFlyToLocation = Node(piggy, "FlyTo", {0, 60}, {10, 10});
     for (int i = 0; i < WinPopup::kPiggyGemSlots; ++i) {
         std::string gemName = "Gem";
         gemName += std::to_string(i + 1);
         const float x = -250.0f + 100.0f * static_cast<float>(i);
-        popup->GOPiggyGems.push_back(Picture(piggy, gemName.c_str(), "ui/gem", {x, 300}, {80, 80})->GetGameObject());
+        popup->GOPiggyGems.push_back(
+            PopupLayout::MakePicture(piggy, gemName, "ui/gem", {x, 300}, {80, 80})->GetGameObject());
         std::string dropName = "Drop";
         dropName += std::to_string(i + 1);
         engine::GameObject* drop = Node(piggy, dropName.c_str(), {x * 1.1f, -120}, {10, 10});
@@ -606,26 +602,29 @@ engine::GameObject* BuildWinPopup() {
     }
 
     engine::GameObject* board = Node(content, "Scoreboard", {0, -380}, {760, 300});
-    board->AddComponent<engine::ui::Image>()->SetSprite(PopupLayout::kFrameSprite);
+    Backdrop(board)->SetRaycastTarget(true);
     popup->GOScoreBoard = board;
 
     engine::GameObject* badge = Node(content, "GoldenPin", {0, 200}, {800, 700});
     badge->AddComponent<engine::ui::CanvasGroup>();
     popup->GOGoldenPin = badge;
-    engine::GameObject* badgeText = Node(badge, "TextHolder", {0, -220}, {600, 120});
+    // Gold on a dark plate: the board behind is dimmed, and dark text would sink into it.
+    engine::GameObject* badgeText = Node(badge, "TextHolder", {0, -220}, {520, 120});
     popup->textHolder = badgeText;
-    PopupLayout::MakeLabel(badgeText, "Caption", "Golden pin!", 64, {0, 0}, {600, 120});
+    Backdrop(badgeText, "ui/plate");
+    PopupLayout::MakeLabel(badgeText, "Caption", "Golden pin!", 64, {0, 0}, {520, 120}, WinPopup::kBadgeTextColor);
     engine::GameObject* pinHolder = Node(badge, "PinHolder", {0, 60}, {360, 360});
     popup->goldenPinHolder = pinHolder;
-    Picture(pinHolder, "Pin", "ui/pin/golden", {0, 0}, {300, 300});
+    PopupLayout::MakePicture(pinHolder, "Pin", "ui/pin/golden", {0, 0}, {300, 300});
     popup->txtGoldBatchLevelNum = PopupLayout::MakeLabel(pinHolder, "LevelNumber", "1", 72, {0, 20}, {200, 100},
                                                          engine::Color::White());
     engine::Ref<engine::GameObject>* badgeStars[] = {&popup->goldenStar1, &popup->goldenStar2, &popup->goldenStar3};
     for (int k = 0; k < 3; ++k) {
         std::string starName = "GoldenStar";
         starName += std::to_string(k + 1);
-        *badgeStars[k] = Picture(badge, starName.c_str(), "ui/star/golden", {kStarX[k] * 0.6f, 280}, {110, 110})
-                             ->GetGameObject();
+        *badgeStars[k] =
+            PopupLayout::MakePicture(badge, starName, "ui/star/golden", {kStarX[k] * 0.6f, 280}, {110, 110})
+                ->GetGameObject();
     }
 
     engine::GameObject* bonus = Node(content, "GemsReward", {0, -120}, {760, 360});
@@ -635,7 +634,7 @@ engine::GameObject* BuildWinPopup() {
     engine::GameObject* bonusText = Node(bonus, "Text", {0, 90}, {700, 120});
     popup->GOGemsRewardText = bonusText;
     popup->txtGemsAmount = PopupLayout::MakeLabel(bonusText, "Amount", "", 48, {0, 0}, {700, 120});
-    popup->GOGemIcon = Picture(bonus, "GemIcon", "ui/gem", {0, -70}, {140, 140})->GetGameObject();
+    popup->GOGemIcon = PopupLayout::MakePicture(bonus, "GemIcon", "ui/gem", {0, -70}, {140, 140})->GetGameObject();
 
     engine::GameObject* video = Node(content, "RewardableAd", {0, -1920}, {600, 160});
     popup->GORewardableAd = video;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "game/play/EndGamePopup.h"
@@ -31,6 +32,8 @@ class WinPopup : public EndGamePopup {
 public:
     static constexpr const char* kTemplatePath = "Popups/WinPopup";
     static constexpr int kPiggyGemSlots = 6;
+    // The golden-pin badge's caption, on its dark plate.
+    static constexpr engine::Color kBadgeTextColor{1.0f, 0.84f, 0.30f, 1};
 
     engine::Ref<engine::GameObject> chef;
     engine::Ref<engine::GameObject> scoreboard;

@@ -26,6 +26,13 @@ void Analytics::trackLevelFailed(int bubblesLeftOnBoard) {
 
 void Analytics::trackLevelStarted(int levelNumber) { Track("vx_level_started", {{"level", levelNumber}}); }
 
+void Analytics::trackLogin() { Track("af_login", {}); }
+
+void Analytics::trackCreateRole(const std::string& /*userID*/) {
+    Track("af_createrole", {});
+    trackLogin();
+}
+
 void Analytics::Track(const std::string& eventName, const Parameters& parameters) {
     std::string line = "Analytics: ";
     line += eventName;

@@ -21,6 +21,10 @@ public:
     // For the stored last failed level, which the caller stores first.
     static void trackLevelFailed(int bubblesLeftOnBoard);
     static void trackLevelStarted(int levelNumber);
+    // A returning player's login.
+    static void trackLogin();
+    // A player new to the server; the id is not reported. A login follows.
+    static void trackCreateRole(const std::string& userID);
 
 private:
     static void Track(const std::string& eventName, const Parameters& parameters);

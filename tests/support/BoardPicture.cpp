@@ -12,6 +12,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/storage/PrefsStore.h"
+#include "engine/tween/Tween.h"
 #include "game/board/BlockerBubble.h"
 #include "game/board/BlockerChameleonBubble.h"
 #include "game/board/BlockerFlyingBubble.h"
@@ -144,6 +145,13 @@ PictureCell PictureCell::Parse(std::string_view token) {
         cell.kind = PictureKind::Special;
         cell.special = special->second;
         at = 2;
+        if (at < token.size() && token[at] >= '0' && token[at] <= '9') {
+            if (cell.special != SpecialBubbleType::DirectionalLineBlast) Fail(token, "only a line blast takes a direction");
+            cell.direction = token[at] - '0';
+            if (cell.direction >= Vorrendal::SBDirectionalLineBlast::kDirectionCount)
+                Fail(token, "directions are 0 to 5");
+            ++at;
+        }
     } else if (head == 'C') {
         cell.kind = PictureKind::Chameleon;
     } else if (head == 'I') {
@@ -199,6 +207,7 @@ std::string PictureCell::ToString() const {
         out = "S";
         for (const auto& [letter, special] : kSpecials)
             if (special == this->special) out += letter;
+        if (direction >= 0) out += std::to_string(direction);
         break;
     case PictureKind::Unknown: return "*";
     }
@@ -295,6 +304,31 @@ BoardPicture BoardPicture::FromLevel(const Vorrendal::Level& level) {
 }
 
 std::string BoardPicture::Print(const Vorrendal::Level& level) { return FromLevel(level).ToString(); }
+
+SpecialState StateOf(const Vorrendal::SpecialBubble& special) {
+    SpecialState state;
+    state.resolved = special.isResolved;
+    if (const auto* blast = dynamic_cast<const Vorrendal::SBDirectionalLineBlast*>(&special))
+        state.direction = static_cast<int>(blast->currentDirection);
+    return state;
+}
+
+WingsState StateOf(const Vorrendal::BlockerFlyingBubble& wings) {
+    WingsState state;
+    state.waiting = wings.shouldFlyToNewLocation;
+    state.flying = wings.isFlyingToNewLocation;
+    if (state.flying) {
+        state.row = wings.currentFinalPosition.Row;
+        state.column = wings.currentFinalPosition.Column;
+    }
+    return state;
+}
+
+Vorrendal::BlockerFlyingBubble* WingsOf(const Vorrendal::Bubble& bubble) {
+    for (engine::GameObject* child : bubble.GetGameObject()->Children())
+        if (auto* wings = child->GetComponent<Vorrendal::BlockerFlyingBubble>()) return wings;
+    return nullptr;
+}
 
 Vorrendal::ScreenLayoutInfo LayoutFor(int rows, int columns, float tile) {
     Vorrendal::ScreenLayoutInfo layout;
@@ -569,7 +603,19 @@ Vorrendal::BubbleFallHelper* MakeFallHelper(float bottom, engine::GameObject* le
 
 Vorrendal::Bubble* PictureBoard::At(int row, int column) const { return level->GetTile(row, column); }
 
-PictureBoard PictureBoard::Build(std::shared_ptr<Vorrendal::LevelInfo> info) {
+void PictureBoard::ApplyDirections() const {
+    for (const Direction& d : directions) {
+        Vorrendal::SBDirectionalLineBlast* blast = d.blast.Get();
+        if (!blast) continue;
+        blast->updateCurrentDirection(static_cast<Vorrendal::SBDirectionalLineBlast::Direction>(d.direction));
+        if (engine::GameObject* arrow = blast->GOArrow.Get()) {
+            engine::Tween::KillTweensOf(arrow);
+            arrow->SetRotationZ(Vorrendal::SBDirectionalLineBlast::AngleOf(blast->currentDirection));
+        }
+    }
+}
+
+PictureBoard PictureBoard::Build(std::shared_ptr<Vorrendal::LevelInfo> info, const BoardPicture* picture) {
     using Vorrendal::LevelUtils;
     engine::World& world = engine::World::Current();
     PictureBoard board;
@@ -620,6 +666,11 @@ PictureBoard PictureBoard::Build(std::shared_ptr<Vorrendal::LevelInfo> info) {
                 board.factory->AddFlyingWings(bubble);
                 level.containsFlyingBubbles = true;
             }
+            if (picture && static_cast<size_t>(r) < picture->rows.size() &&
+                static_cast<size_t>(c) < picture->rows[static_cast<size_t>(r)].size())
+                if (const auto& cell = picture->At(r, c); cell && cell->direction >= 0)
+                    if (auto* blast = dynamic_cast<Vorrendal::SBDirectionalLineBlast*>(bubble))
+                        board.directions.push_back({blast, cell->direction});
         }
     }
 

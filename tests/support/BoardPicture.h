@@ -7,8 +7,11 @@
 //   I  W  K  Sb         I iron   W web cell     K recipe    Sb Sh Sd Sf St Sc  specials
 //
 // Suffixes: i ice, c cloud (colour kinds), w web, f wings (colour kinds and specials), in that
-// order when printed. A picture becomes a LevelInfo, a LevelInfo a board built through the
-// factory, and a live Level prints back as a picture.
+// order when printed. A line blast may carry its direction as a digit right after its letters
+// (Sd3 points left, as SBDirectionalLineBlast::Direction counts); the record carries none, the
+// rig turns the blast after the build, and a live board prints without it. A picture becomes a
+// LevelInfo, a LevelInfo a board built through the factory, and a live Level prints back as a
+// picture.
 
 #include <memory>
 #include <optional>
@@ -18,6 +21,7 @@
 
 #include "game/board/BoardEnums.h"
 #include "game/board/ColorBubbleType.h"
+#include "engine/core/Object.h"
 #include "game/board/ScreenLayoutInfo.h"
 
 namespace engine {
@@ -25,6 +29,7 @@ class GameObject;
 }
 
 namespace Vorrendal {
+class BlockerFlyingBubble;
 class Bubble;
 class BubbleFactory;
 class BubbleFallHelper;
@@ -32,6 +37,8 @@ class BubblePool;
 class FxPool;
 class GameLogic;
 class Level;
+class SBDirectionalLineBlast;
+class SpecialBubble;
 struct LevelInfo;
 }  // namespace Vorrendal
 
@@ -48,6 +55,7 @@ struct PictureCell {
     Vorrendal::CoverType cover = Vorrendal::CoverType::None;
     bool web = false;
     bool wings = false;
+    int direction = -1;  // a line blast's, 0 to 5; -1 when the picture gives none
 
     bool operator==(const PictureCell&) const = default;
 
@@ -86,6 +94,26 @@ struct BoardPicture {
     // The cell a live bubble would be drawn as; Unknown for kinds without a token.
     static PictureCell CellOf(const Vorrendal::Bubble& bubble);
 };
+
+// What a special shows of its state: resolved, and a line blast's direction (-1 for other kinds).
+struct SpecialState {
+    bool resolved = false;
+    int direction = -1;
+    bool operator==(const SpecialState&) const = default;
+};
+SpecialState StateOf(const Vorrendal::SpecialBubble& special);
+
+// What a wings overlay shows of its state: waiting to fly, flying, and the cell it flies to.
+struct WingsState {
+    bool waiting = false;  // shouldFlyToNewLocation
+    bool flying = false;   // isFlyingToNewLocation
+    int row = -1;          // the target cell while flying
+    int column = -1;
+    bool operator==(const WingsState&) const = default;
+};
+WingsState StateOf(const Vorrendal::BlockerFlyingBubble& wings);
+// The wings overlay a bubble carries, or null.
+Vorrendal::BlockerFlyingBubble* WingsOf(const Vorrendal::Bubble& bubble);
 
 // The tile size the game measures from its bubble template (radius 0.285 x 2 x 0.94).
 Vorrendal::ScreenLayoutInfo LayoutFor(int rows, int columns, float tile = 0.536f);
@@ -139,15 +167,26 @@ struct PictureBoard {
     Vorrendal::BubblePool* bubblePool = nullptr;
     Vorrendal::FxPool* fxPool = nullptr;
     Vorrendal::BubbleFallHelper* fallHelper = nullptr;
+    // Line blasts whose picture token gave a direction, with it.
+    struct Direction {
+        engine::Ref<Vorrendal::SBDirectionalLineBlast> blast;
+        int direction = 0;
+    };
+    std::vector<Direction> directions;
 
     Vorrendal::Bubble* At(int row, int column) const;
     template <class T> T* As(int row, int column) const { return dynamic_cast<T*>(At(row, column)); }
     std::string Print() const { return BoardPicture::Print(*level); }
+    // Turns the line blasts to their picture directions, the arrow at once. A blast draws its
+    // first direction when it starts, so the rig calls this after the frame that started it.
+    void ApplyDirections() const;
 
     // Needs a live world and store (the test rig's).
-    static PictureBoard Build(std::shared_ptr<Vorrendal::LevelInfo> info);
+    // `picture`, when given, is the one the record was made from: its line blast directions are
+    // kept for ApplyDirections.
+    static PictureBoard Build(std::shared_ptr<Vorrendal::LevelInfo> info, const BoardPicture* picture = nullptr);
     static PictureBoard Build(const BoardPicture& picture, std::vector<Vorrendal::ColorBubbleType> colours = {}) {
-        return Build(picture.ToLevelInfo(std::move(colours)));
+        return Build(picture.ToLevelInfo(std::move(colours)), &picture);
     }
     static PictureBoard Build(std::string_view picture, std::vector<Vorrendal::ColorBubbleType> colours = {}) {
         return Build(BoardPicture::Parse(picture), std::move(colours));

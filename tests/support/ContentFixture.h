@@ -45,6 +45,11 @@ public:
     void WriteChapter(int chapterNumber, const engine::Json& json) const {
         WriteChapterText(chapterNumber, engine::Dump(json));
     }
+    // The designers' configuration of the source tree, as the program's resources hold it.
+    void WriteShippedConfiguration() const {
+        WriteText("GameConfiguration.json",
+                  ReadFile(FixturesFolder().parent_path().parent_path() / "resources" / "GameConfiguration.json"));
+    }
 
 private:
     TempFolder temp_;

@@ -2,10 +2,12 @@
 // back, as a new run of the game has it.
 
 #include "game/art/GameArt.h"
+#include "game/frame/GameSettings.h"
 #include "game/frame/ManagersManager.h"
 #include "game/frame/Singleton.h"
 #include "game/map/ChapterAssetsManager.h"
 #include "game/net/ServerCommunicator.h"
+#include "sdk/SocialNetwork.h"
 #include "tests/support/TestRig.h"
 
 namespace {
@@ -20,8 +22,12 @@ const bool kRegistered = [] {
         Vorrendal::ManagersManager::ForgetInitialization();
         // Chapters loaded (and changed, such as their drawn chests) in an earlier world are read again.
         Vorrendal::ChapterAssetsManager::UnloadAll();
-        // The saves an earlier world sent are not this run's.
-        Vorrendal::ServerCommunicator::ForgetRecordedSaves();
+        // The server link's static lists start empty, and no social account is logged in.
+        Vorrendal::ServerCommunicator::OnConnect.Clear();
+        Vorrendal::ServerCommunicator::FacebookSaveLoaded.Clear();
+        sdk::SocialNetwork::SetCurrentAccessToken(std::nullopt);
+        // The game's settings are read again, so a test's changes end with it.
+        Vorrendal::GameSettings::Forget();
     });
     return true;
 }();

@@ -3,7 +3,9 @@
 // shots and mode, written into a test's content folder, so the game loads it through the packed
 // chapter loader like shipped content.
 
+#include <algorithm>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -19,8 +21,11 @@ struct PictureLevel {
     int shots = 30;
     // The record's colours; empty takes the picture's in reading order.
     std::vector<Vorrendal::ColorBubbleType> colours;
-    // 0 plays a clear-the-board level; otherwise a timer level at this speed.
+    // The goal, the first that applies: a timer level at this speed when it is above 0, a
+    // bird-escape level, a level collecting this many recipes, else clearing the board.
     int timerSpeed = 0;
+    bool birdEscape = false;
+    int collectRecipes = 0;
     std::optional<std::pair<Vorrendal::ColorBubbleType, Vorrendal::ColorBubbleType>> startingPair;
     int star1 = 100, star2 = 200, star3 = 300;
 
@@ -31,6 +36,49 @@ struct PictureLevel {
         return level;
     }
 };
+
+namespace detail {
+
+// The tile of one picture cell, in the chapter file's form.
+inline engine::Json PictureTileJson(const PictureCell& cell) {
+    using engine::Json;
+    Json tile;
+    switch (cell.kind) {
+    case PictureKind::Colour:
+    case PictureKind::Chameleon:
+        tile = Json{{"kind", "BubbleTileInfo"}, {"Type", static_cast<int>(cell.colour)}};
+        if (cell.kind == PictureKind::Chameleon) tile["hasChameleon"] = true;
+        break;
+    case PictureKind::Random: tile = Json{{"kind", "RandomBubbleTileInfo"}, {"Type", cell.random}}; break;
+    case PictureKind::Iron:
+    case PictureKind::Web: {
+        const auto type = cell.kind == PictureKind::Iron ? Vorrendal::BlockerBubbleType::IronBubble
+                                                         : Vorrendal::BlockerBubbleType::SpiderWeb;
+        tile = Json{{"kind", "BlockerTileInfo"}, {"BubbleType", static_cast<int>(type)}};
+        break;
+    }
+    case PictureKind::Recipe: tile = Json{{"kind", "CollectableTileInfo"}, {"Type", 0}}; break;
+    case PictureKind::Special:
+        tile = Json{{"kind", "BoosterTileInfo"}, {"BubbleType", static_cast<int>(cell.special)}};
+        break;
+    case PictureKind::Unknown: throw std::invalid_argument("a picture cell of no known kind has no tile");
+    }
+    if (cell.cover != Vorrendal::CoverType::None) tile["CoverType"] = static_cast<int>(cell.cover);
+    if (cell.web) tile["hasSpiderWeb"] = true;
+    if (cell.wings) tile["isFlyingBubble"] = true;
+    return tile;
+}
+
+inline engine::Json PictureGoalJson(const PictureLevel& level) {
+    using engine::Json;
+    if (level.timerSpeed > 0) return Json{{"kind", "TimerGoal"}, {"Speed", level.timerSpeed}};
+    if (level.birdEscape) return Json{{"kind", "BirdEscapeGoal"}};
+    if (level.collectRecipes > 0)
+        return Json{{"kind", "CollectCollectablesGoal"}, {"collectibleType", 0}, {"Amount", level.collectRecipes}};
+    return Json{{"kind", "ClearBubblesGoal"}};
+}
+
+}  // namespace detail
 
 // The record of one picture level, in the chapter file's form.
 inline engine::Json PictureLevelJson(const PictureLevel& level, int number) {
@@ -45,19 +93,10 @@ inline engine::Json PictureLevelJson(const PictureLevel& level, int number) {
                 row.push_back(nullptr);
                 continue;
             }
-            Json tile;
-            if (cell->kind == PictureKind::Random) {
-                tile = Json{{"kind", "RandomBubbleTileInfo"}, {"Type", cell->random}};
-            } else if (cell->kind == PictureKind::Colour) {
-                tile = Json{{"kind", "BubbleTileInfo"}, {"Type", static_cast<int>(cell->colour)}};
-                if (cell->cover != Vorrendal::CoverType::None) tile["CoverType"] = static_cast<int>(cell->cover);
-                bool known = false;
-                for (auto c : seen) known |= c == cell->colour;
-                if (!known) seen.push_back(cell->colour);
-            } else {
-                throw std::invalid_argument("picture chapters hold colour and random tiles only");
-            }
-            row.push_back(tile);
+            row.push_back(detail::PictureTileJson(*cell));
+            if (cell->kind == PictureKind::Colour &&
+                std::find(seen.begin(), seen.end(), cell->colour) == seen.end())
+                seen.push_back(cell->colour);
         }
         tiles.push_back(Json{{"Tiles", row}});
     }
@@ -65,8 +104,6 @@ inline engine::Json PictureLevelJson(const PictureLevel& level, int number) {
         level.colours.empty() ? (seen.empty() ? std::vector{Vorrendal::ColorBubbleType::Red} : seen) : level.colours;
     Json available = Json::array();
     for (auto c : colours) available.push_back(static_cast<int>(c));
-    Json goal = level.timerSpeed > 0 ? Json{{"kind", "TimerGoal"}, {"Speed", level.timerSpeed}}
-                                     : Json{{"kind", "ClearBubblesGoal"}};
     Json record{{"Number", number},
                 {"Rows", picture.Rows()},
                 {"Columns", picture.Columns},
@@ -78,7 +115,7 @@ inline engine::Json PictureLevelJson(const PictureLevel& level, int number) {
                 {"chargedShotBubbleFillRate", 0},
                 {"Tiles", tiles},
                 {"AvailableColors", available},
-                {"Goals", Json::array({goal})},
+                {"Goals", Json::array({detail::PictureGoalJson(level)})},
                 {"areStartingBubbleSet", false},
                 {"startingBubbleFirst", 0},
                 {"startingBubbleSecond", 0},

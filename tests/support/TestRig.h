@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -53,6 +54,30 @@ public:
             Step();
         }
         return predicate();
+    }
+    // Frames of 1/60 s paced to the real clock until the predicate holds; false when it did not
+    // within the real-time cap. For tests against peers that live on the real clock: game time
+    // then keeps up with it.
+    template <class P> bool PumpUntil(P predicate, std::chrono::milliseconds cap) {
+        using Clock = std::chrono::steady_clock;
+        constexpr auto kPeriod = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameTime));
+        const Clock::time_point start = Clock::now();
+        Clock::time_point next = start;
+        for (;;) {
+            if (predicate()) return true;
+            const Clock::time_point now = Clock::now();
+            if (now - start >= cap) return false;
+            if (next > now)
+                std::this_thread::sleep_until(next);
+            else if (now - next > kPeriod)
+                next = now;  // fallen behind (a busy machine): pace from here, no burst of frames
+            Step();
+            next += kPeriod;
+        }
+    }
+    // Paced frames for a span of real time.
+    void PumpFor(std::chrono::milliseconds span) {
+        PumpUntil([] { return false; }, span);
     }
     uint64_t Frame() const { return world_->FrameCount(); }
 

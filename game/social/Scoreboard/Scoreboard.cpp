@@ -30,8 +30,10 @@ void Scoreboard::Load(int levelNum, bool animate) {
     engine::Log::Info("Scoreboard: Load called");
     levelNum_ = levelNum;
     EnsureEntry();
+    // The entry shows the stored best from the start, even while it still stands at its old rank
+    // for the climb: the old best only when nothing is stored yet.
     int score = PPLevelData::GetHighScore(levelNum);
-    if (animate)
+    if (animate && score <= 0)
         if (ScoreboardManager* manager = ScoreboardManager::Instance()) score = manager->oldScore;
     ShowScore(score);
     if (engine::ui::RectTransform* entry = entry_.Get()) entry->SetAnchoredPosition(animate ? kOldSlot : kTopSlot);

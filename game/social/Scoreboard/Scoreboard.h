@@ -1,6 +1,6 @@
 #pragma once
 // A level's scoreboard inside a popup. Until friends and bots exist it shows one entry, the
-// player's: the stored best score, or the old best while a win's climb is still to play.
+// player's stored best score; while a win's climb is still to play it stands at its old rank.
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"

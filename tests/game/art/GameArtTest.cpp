@@ -12,6 +12,7 @@
 
 #include "engine/render/Sprites.h"
 #include "game/art/GameArt.h"
+#include "game/art/SpriteAnchors.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/support/TestRig.h"
 
@@ -35,16 +36,16 @@ std::vector<std::string> ListedNames() {
     family("igb/", {"ColorBomb", "RainbowBubble", "HorizontalBomb", "TapAndBlast", "Beam", "Hook"});
     family("pgb/", {"ExtraBubbles", "SuperSwap", "ChargeFill"});
     family("collectable/", {"Recipe", "RecipeFlying"});
-    family("ui/", {"panel", "button/green", "button/blue", "button/red", "button/grey", "star/empty", "star/full",
-                   "star/golden", "gem", "piggy", "pin/golden", "sound/on", "sound/off", "music/on", "music/off",
-                   "ProgressBar", "TopBar", "button", "Pause", "Swap", "Booster", "GoalClear", "GoalRecipe",
-                   "GoalBird", "Hand", "TouchRing", "LetterBox"});
+    family("ui/", {"panel", "plate", "button/green", "button/blue", "button/red", "button/grey", "star/empty",
+                   "star/full", "star/golden", "gem", "piggy", "pin/golden", "sound/on", "sound/off", "music/on",
+                   "music/off", "ProgressBar", "TopBar", "button", "Pause", "Swap", "Booster", "GoalClear",
+                   "GoalRecipe", "GoalBird", "ShotsBubble", "Hand", "TouchRing", "LetterBox"});
     family("icon/", {"close", "settings", "sound_on", "sound_off", "music_on", "music_off", "play", "pause", "help",
                      "life", "gem", "coin", "star_full", "star_empty", "lock", "tick", "plus", "chest_1", "chest_2",
-                     "chest_3", "bird", "hand", "ring", "piggy"});
+                     "chest_3", "bird", "hand", "ring", "piggy", "wifiConnected", "wifiDisconnected"});
     family("chef/", {"Chef", "win"});
     family("bg/", {"Sky", "Main"});
-    family("board/", {"TopLine", "TopLineBranch", "BottomLine", "AOERing"});
+    family("board/", {"TopLine", "TopLineBranch", "BottomLine", "Launcher", "AOERing"});
     family("fx/", {"rays"});
     family("leaf/", {"Leaf", "Mouth", "Tears"});
     return names;
@@ -77,7 +78,8 @@ TEST_F(GameArtTest, AnAliasDrawsTheSamePixelsAsItsOriginal) {
                                                            {"ui/star/full", "icon/star_full"},
                                                            {"ui/gem", "icon/gem"},
                                                            {"ui/piggy", "icon/piggy"},
-                                                           {"collectable/RecipeFlying", "collectable/Recipe"}};
+                                                           {"collectable/RecipeFlying", "collectable/Recipe"},
+                                                           {"ui/Hand", "icon/hand"}};
     for (const auto& [alias, original] : aliases) {
         SCOPED_TRACE(alias);
         const Image& a = Sprites::Get(alias).image;
@@ -103,7 +105,9 @@ TEST_F(GameArtTest, BubbleColoursAreFiveClearlyDistinctHues) {
 }
 
 TEST_F(GameArtTest, PanelsAndButtonsAreSlicedWithRoundedCorners) {
-    for (const char* name : {"ui/panel", "ui/button/green", "ui/button/blue", "ui/button/red", "ui/button/grey"}) {
+    for (const char* name :
+         {"ui/panel", "ui/plate", "ui/button/green", "ui/button/blue", "ui/button/red", "ui/button/grey",
+          "ui/TopBar"}) {
         SCOPED_TRACE(name);
         const engine::SpriteData& sprite = Sprites::Get(name);
         EXPECT_GT(sprite.border.left, 0);
@@ -111,6 +115,35 @@ TEST_F(GameArtTest, PanelsAndButtonsAreSlicedWithRoundedCorners) {
         EXPECT_EQ(sprite.image.At(0, 0).a, 0);  // rounded: the very corner is empty
         EXPECT_EQ(sprite.image.At(sprite.image.Width() / 2, sprite.image.Height() / 2).a, 255);
     }
+}
+
+// The hint's hand points: the one finger it raises stands at the side of the fist, not in its
+// middle (which reads as a rude gesture), and its tip is where the scene puts the touch.
+TEST_F(GameArtTest, TheHintHandRaisesOneFingerAtTheSideOfItsFist) {
+    using Vorrendal::Art::PointingHand;
+    const Image& hand = Sprites::Get("icon/hand").image;
+    ASSERT_EQ(hand.Width(), PointingHand::kSize);
+    ASSERT_EQ(hand.Height(), PointingHand::kSize);
+    // The columns a band of rows covers.
+    const auto columns = [&](int from, int to) {
+        std::pair<int, int> span{hand.Width(), -1};
+        for (int y = from; y < to; ++y)
+            for (int x = 0; x < hand.Width(); ++x)
+                if (hand.At(x, y).a > 128) span = {std::min(span.first, x), std::max(span.second, x)};
+        return span;
+    };
+    int top = 0;
+    while (top < hand.Height() && columns(top, top + 1).second < 0) ++top;
+    ASSERT_LT(top, hand.Height() / 4) << "the finger reaches near the top";
+    const auto [left, right] = columns(0, hand.Height());
+    const auto [fingerLeft, fingerRight] = columns(top, top + hand.Height() / 8);
+    const float width = static_cast<float>(right - left);
+    EXPECT_LT(static_cast<float>(fingerRight - fingerLeft), width * 0.4f) << "one finger at the top";
+    EXPECT_LT((fingerLeft + fingerRight) / 2.0f, (left + right) / 2.0f - width * 0.15f)
+        << "the finger stands at the side of the hand";
+    const engine::Vec2 tip = PointingHand::kTip;
+    EXPECT_EQ(hand.At(static_cast<int>(tip.x), static_cast<int>(tip.y) + 4).a, 255) << "the tip is the finger's";
+    EXPECT_EQ(hand.At(static_cast<int>(tip.x), static_cast<int>(tip.y) - 6).a, 0) << "nothing beyond the tip";
 }
 
 TEST_F(GameArtTest, RegisteringAgainRepaintsNothing) {

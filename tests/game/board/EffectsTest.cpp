@@ -139,7 +139,7 @@ TEST_F(EffectsTest, ABurstWithoutAValidSkeletonPlaysNothing) {
 
 // ---- Specials ----
 
-TEST_F(EffectsTest, EverySpecialResolvesAloneOnceAndIsUnresolvedOnItsNextUse) {
+TEST_F(EffectsTest, EverySpecialIsResolvedByResolvingAndUnresolvedOnItsNextUse) {
     Vorrendal::Level level(3, 11);
     for (auto type : {SpecialBubbleType::Bomb, SpecialBubbleType::HorizontalBomb, SpecialBubbleType::DirectionalLineBlast,
                       SpecialBubbleType::FireCrackers, SpecialBubbleType::TintBomb, SpecialBubbleType::ColorBomb}) {
@@ -149,7 +149,7 @@ TEST_F(EffectsTest, EverySpecialResolvesAloneOnceAndIsUnresolvedOnItsNextUse) {
         ASSERT_NE(special, nullptr);
         EXPECT_EQ(special->Type, type);
         EXPECT_FALSE(special->isResolved);
-        EXPECT_EQ(special->Resolve(level, nullptr), std::vector<Bubble*>{special});
+        special->Resolve(level, nullptr);
         EXPECT_TRUE(special->isResolved);
         pool->ReturnObject(special->GetGameObject());
         EXPECT_EQ(pool->GetObject(), special->GetGameObject());

@@ -157,10 +157,12 @@ TEST_F(FallTest, ACoveredBubbleLosesItsCoverWhenItStartsToFall) {
     EXPECT_EQ(covered->GetGameObject()->ChildCount(), 1);
 }
 
-TEST_F(FallTest, AWingedBubbleFliesToANewCellInsteadOfFalling) {
+TEST_F(FallTest, AWingedBubbleWaitsForItsWingsInsteadOfFalling) {
     Bubble* winged = board.At(1, 0);
     ASSERT_TRUE(winged->isFlyingBubble);
     const engine::Vec3 start = winged->GetGameObject()->Position();
+    // During a turn the wings wait for the turn's gate to send them.
+    board.logic->currentTurnActive = true;
     Falling* falling = Drop(1, 0);
     EXPECT_FALSE(falling->IsFalling());
     EXPECT_TRUE(winged->circleCollider->Enabled());

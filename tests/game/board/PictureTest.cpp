@@ -70,6 +70,11 @@ TEST(PictureTokens, EveryTokenReadsAsItsCellAndPrintsBack) {
         // The second f is wings on fire crackers.
         {"Sff", {.kind = K::Special, .special = SpecialBubbleType::FireCrackers, .wings = true}},
         {"Scw", {.kind = K::Special, .special = SpecialBubbleType::ColorBomb, .web = true}},
+        // A line blast's direction comes right after its letters.
+        {"Sd3", {.kind = K::Special, .special = SpecialBubbleType::DirectionalLineBlast, .direction = 3}},
+        {"Sd0wf",
+         {.kind = K::Special, .special = SpecialBubbleType::DirectionalLineBlast, .web = true, .wings = true,
+          .direction = 0}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PictureCell::Parse(c.token), c.cell) << c.token;
@@ -101,6 +106,9 @@ TEST(PictureTokens, TokensThatMeanNothingAreRefusedWithTheirReason) {
         {"Iw", "take a web"},
         {"Ww", "take a web"},
         {"Kf", "take wings"},
+        {"Sb3", "only a line blast takes a direction"},
+        {"Sd6", "directions are 0 to 5"},
+        {"Sd33", "unknown suffix"},
     };
     for (const Case& c : cases) {
         const std::string error = ErrorOf([&] { PictureCell::Parse(c.token); });
@@ -201,6 +209,11 @@ TEST(PictureRecords, APictureBecomesTheTilesOfItsKinds) {
 TEST(PictureRecords, APictureGoesThroughItsRecordUnchanged) {
     const BoardPicture picture = BoardPicture::Parse(kEveryKind);
     EXPECT_EQ(BoardPicture::FromLevelInfo(*picture.ToLevelInfo()).ToString(), picture.ToString());
+}
+
+TEST(PictureRecords, ALineBlastsDirectionStaysOutOfTheRecord) {
+    const BoardPicture picture = BoardPicture::Parse("Sd4 R\n .\n");
+    EXPECT_EQ(BoardPicture::FromLevelInfo(*picture.ToLevelInfo()).ToString(), "Sd R\n .\n");
 }
 
 TEST(PictureRecords, RecordTilesShowWhatTheBoardWouldGet) {

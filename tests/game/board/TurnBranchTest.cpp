@@ -13,35 +13,11 @@
 namespace {
 
 using namespace Vorrendal;
+using turn_tests::Departures;
 using turn_tests::EventLog;
 using turn_tests::TurnFixture;
 
-// Records the frame each of the watched bubbles left the board in (0 while it stays).
-struct Departures {
-    std::vector<engine::Ref<Bubble>> watched;
-    std::vector<uint64_t> frames;
-
-    explicit Departures(std::vector<Bubble*> bubbles) {
-        for (Bubble* b : bubbles) watched.emplace_back(b);
-        frames.assign(watched.size(), 0);
-    }
-    void Check(uint64_t frame) {
-        for (size_t i = 0; i < watched.size(); ++i)
-            if (frames[i] == 0 && !watched[i]->GetGameObject()->ActiveInHierarchy()) frames[i] = frame;
-    }
-};
-
-class TurnBranch : public TurnFixture {
-protected:
-    // Steps frame by frame until quiet, noting when each watched bubble left.
-    void Watch(Departures& d, int cap = 600) {
-        for (int i = 0; i < cap && !testing_support::IsQuiet(rig, *logic); ++i) {
-            rig.Step();
-            d.Check(rig.Frame());
-        }
-        EXPECT_TRUE(testing_support::IsQuiet(rig, *logic));
-    }
-};
+class TurnBranch : public TurnFixture {};
 
 constexpr const char* kRow = R"(
 G B Y P G
@@ -201,7 +177,7 @@ R R . Sb G
     EXPECT_FALSE(bomb->GetGameObject()->ActiveInHierarchy());
     EXPECT_EQ(level().GetTile(0, 0), nullptr);
     EXPECT_EQ(level().GetTile(0, 1), nullptr);
-    EXPECT_NE(level().GetTile(0, 4), nullptr) << "the least bomb takes only itself and the shot";
+    EXPECT_EQ(level().GetTile(0, 4), nullptr) << "the bomb takes its neighbours";
     EXPECT_EQ(events.Count("turn"), 1);
     EXPECT_EQ(rig.CountLogs("Danger: Turn completed twice"), 0);
     EXPECT_EQ(logic->countCluster, 0);

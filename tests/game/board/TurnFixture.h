@@ -77,12 +77,30 @@ struct EventLog : Vorrendal::IEventListener<Vorrendal::BubblesCollectedEvent>,
     std::vector<Entry> entries;
 };
 
+// Records the frame each of the watched bubbles left the board in (0 while it stays).
+struct Departures {
+    std::vector<engine::Ref<Vorrendal::Bubble>> watched;
+    std::vector<uint64_t> frames;
+
+    explicit Departures(std::vector<Vorrendal::Bubble*> bubbles) {
+        for (Vorrendal::Bubble* b : bubbles) watched.emplace_back(b);
+        frames.assign(watched.size(), 0);
+    }
+    void Check(uint64_t frame) {
+        for (size_t i = 0; i < watched.size(); ++i)
+            if (frames[i] == 0 && !watched[i]->GetGameObject()->ActiveInHierarchy()) frames[i] = frame;
+    }
+};
+
 class TurnFixture : public ::testing::Test {
 protected:
+    ~TurnFixture() override { Vorrendal::GameScreen::baseOrthographicSize = shippedViewSize_; }
     TurnFixture() {
         engine::PrefsStore::Install(nullptr);
         engine::Screen::ResetSize();
         engine::Random::Seed(20240611);
+        // Every row of a picture board is in view unless a test raises the grid.
+        Vorrendal::GameScreen::baseOrthographicSize = 0;
         Vorrendal::GameLogic::burstBubbleCount = 0;
         Vorrendal::SoundPlayer::ClearPlayed();
         config.DefaultBubbleScore = 10;
@@ -95,10 +113,12 @@ protected:
 
     // Builds the picture and wires the stand-ins the turn talks to.
     void Build(std::string_view picture, std::vector<Vorrendal::ColorBubbleType> colours = {}) {
-        auto info = testing_support::BoardPicture::Parse(picture).ToLevelInfo(std::move(colours));
-        // Clearing the board is the goal, so a turn that leaves bubbles is not a win.
-        info->Goals = {std::make_shared<Vorrendal::ClearBubblesGoal>()};
-        board = testing_support::PictureBoard::Build(info);
+        const auto parsed = testing_support::BoardPicture::Parse(picture);
+        auto info = parsed.ToLevelInfo(std::move(colours));
+        // Clearing the board is the goal unless the test set one, so a turn that leaves bubbles is
+        // not a win.
+        info->Goals = {goal ? goal : std::make_shared<Vorrendal::ClearBubblesGoal>()};
+        board = testing_support::PictureBoard::Build(info, &parsed);
         logic = board.logic;
         logic->gameConfig = &config;
         logic->scoreManager = std::make_unique<Vorrendal::ScoreManager>(config);
@@ -124,6 +144,11 @@ protected:
         logic->gameUi = ui;
         logic->chef = chef;
         logic->GameStarted = true;
+        // A line blast draws its first direction as it starts; the picture's direction comes after.
+        if (!board.directions.empty()) {
+            rig.Step();
+            board.ApplyDirections();
+        }
     }
 
     Vorrendal::Level& level() { return *board.level; }
@@ -170,16 +195,47 @@ protected:
         return booster;
     }
 
+    // The frame a step `seconds` after frame `from` happens in; a step started in a frame first
+    // moves in the next.
+    static uint64_t After(uint64_t from, double seconds) {
+        return from + static_cast<uint64_t>(std::ceil(seconds * 60 - 1e-6));
+    }
+
     // The frame the flight ends in, for a shot fired now.
     int FlightFrames(int toRow, int toColumn, engine::Vec3 nudge = {}) const {
         const float d = Vorrendal::Bubble::getDurationForPath({Launcher(), CellCentre(toRow, toColumn) + nudge});
         return static_cast<int>(std::ceil(d * 60.0f - 1e-4f));
     }
 
+    // How many times the game asked for the sound since the fixture started.
+    static int Played(const std::string& name) {
+        int n = 0;
+        for (const auto& s : Vorrendal::SoundPlayer::Played()) n += s.name == name ? 1 : 0;
+        return n;
+    }
+
+    // The turn completed exactly once, no later gate call found it over, and no work is left counted.
+    void ExpectTurnCompletedOnce(const EventLog& events) {
+        EXPECT_EQ(events.Count("turn"), 1);
+        EXPECT_EQ(rig.CountLogs("Danger: Turn completed twice"), 0);
+        EXPECT_EQ(logic->countCluster, 0);
+    }
+
     int Quiet(int cap = 1800) { return testing_support::RunUntilQuiet(rig, *logic, cap); }
+    // Steps frame by frame until quiet, noting when each watched bubble left.
+    void Watch(Departures& d, int cap = 1800) {
+        for (int i = 0; i < cap && !testing_support::IsQuiet(rig, *logic); ++i) {
+            rig.Step();
+            d.Check(rig.Frame());
+        }
+        EXPECT_TRUE(testing_support::IsQuiet(rig, *logic));
+    }
     std::string Print() const { return board.Print(); }
 
+    float shippedViewSize_ = Vorrendal::GameScreen::baseOrthographicSize;
     testing_support::TestRig rig;
+    // The level's goal for the next Build; clearing the board when empty.
+    std::shared_ptr<Vorrendal::LevelGoal> goal;
     Vorrendal::GameConfiguration config;
     testing_support::PictureBoard board;
     Vorrendal::GameLogic* logic = nullptr;

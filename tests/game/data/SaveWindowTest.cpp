@@ -1,11 +1,13 @@
 // The save front: every progress write asks for a server save, and the requests of one second
 // leave as one save, built when it leaves, one second after the first of them, or at once when the
-// game closes. What left is read from the server link's records.
+// game closes. What left is read from the "saveData" payloads the server link emitted on a
+// scripted socket.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,7 @@
 #include "game/map/RecipeManager.h"
 #include "game/net/ServerCommunicator.h"
 #include "tests/support/RecipeFixture.h"
+#include "tests/support/ServerLinkSupport.h"
 #include "tests/support/TestRig.h"
 
 using namespace Vorrendal;
@@ -44,12 +47,31 @@ struct TimedWrite {
     bool asksForSave;
 };
 
-const std::vector<ServerCommunicator::RecordedSave>& Sent() { return ServerCommunicator::recordedSaves(); }
+using Emits = std::shared_ptr<const testing_support::ScriptedSocketIO::SentList>;
 
-// The gem balance a printed save carries.
-std::string GemsIn(const std::string& save) {
-    const auto parsed = engine::ParseJson(save);
-    return parsed.Ok() ? engine::Dump((*parsed.value)["goldCoins"]) : "unparsed";
+// The server link bound to a scripted, open socket; its emits stay readable after the game quit.
+Emits BindSocket(TestRig& rig) {
+    testing_support::ScriptedSocketIO* socket = testing_support::BindScriptedSocket(rig);
+    EXPECT_NE(socket, nullptr);
+    return socket ? socket->SharedEmits() : std::make_shared<testing_support::ScriptedSocketIO::SentList>();
+}
+
+// The saves that left, in order.
+std::vector<testing_support::ScriptedSocketIO::Sent> Saves(const Emits& emits) {
+    std::vector<testing_support::ScriptedSocketIO::Sent> saves;
+    for (const auto& sent : *emits) {
+        if (sent.event != "saveData") continue;
+        EXPECT_TRUE(sent.connected);
+        EXPECT_FALSE(sent.askedAck);
+        saves.push_back(sent);
+    }
+    return saves;
+}
+
+// The gem balance a save carries.
+std::string GemsIn(const testing_support::ScriptedSocketIO::Sent& save) {
+    const engine::Json* gems = engine::Find(save.data, "goldCoins");
+    return gems ? engine::Dump(*gems) : "none";
 }
 
 }  // namespace
@@ -75,11 +97,12 @@ TEST(SaveWindow, WritesOfOneSecondLeaveAsOneSaveOneSecondAfterTheFirst) {
     TestRig rig;
     PlayerPrefsManager* manager = PlayerPrefsManager::Instance();
     ASSERT_NE(manager, nullptr);
+    const Emits emits = BindSocket(rig);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         rig.Step();
         ASSERT_FALSE(manager->isSavePending());
-        const size_t before = Sent().size();
+        const size_t before = Saves(emits).size();
         const double start = engine::Time::GameTime();
         size_t next = 0;
         for (int frame = 0; frame < 4 * 60; ++frame) {
@@ -93,12 +116,13 @@ TEST(SaveWindow, WritesOfOneSecondLeaveAsOneSaveOneSecondAfterTheFirst) {
             }
             rig.Step();
         }
-        const std::vector<ServerCommunicator::RecordedSave> saves(Sent().begin() + static_cast<std::ptrdiff_t>(before),
-                                                                  Sent().end());
+        const auto all = Saves(emits);
+        const std::vector<testing_support::ScriptedSocketIO::Sent> saves(all.begin() + static_cast<std::ptrdiff_t>(before),
+                                                                         all.end());
         ASSERT_EQ(saves.size(), c.expectedSaveTimes.size());
         for (size_t i = 0; i < saves.size(); ++i) {
             EXPECT_NEAR(saves[i].gameTime - start, c.expectedSaveTimes[i], 1.5 * kFrame) << "save " << i;
-            EXPECT_EQ(GemsIn(saves[i].save), c.expectedGems[i]) << "save " << i;
+            EXPECT_EQ(GemsIn(saves[i]), c.expectedGems[i]) << "save " << i;
         }
         EXPECT_FALSE(manager->isSavePending());
     }
@@ -148,11 +172,12 @@ TEST(SaveWindow, EachWriteStoresItsValueLogsAndAsksForASave) {
     TestRig rig;
     PlayerPrefsManager* manager = PlayerPrefsManager::Instance();
     ASSERT_NE(manager, nullptr);
+    const Emits emits = BindSocket(rig);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         rig.ClearLogs();
         const int requests = manager->saveRequestCount();
-        const size_t saves = Sent().size();
+        const size_t saves = Saves(emits).size();
         c.write(*manager);
         EXPECT_TRUE(c.stored());
         if (c.logLine) {
@@ -161,24 +186,26 @@ TEST(SaveWindow, EachWriteStoresItsValueLogsAndAsksForASave) {
         EXPECT_EQ(manager->saveRequestCount(), requests + 1);
         EXPECT_TRUE(manager->isSavePending());
         rig.StepSeconds(1.1);
-        EXPECT_EQ(Sent().size(), saves + 1);
+        EXPECT_EQ(Saves(emits).size(), saves + 1);
     }
 }
 
 TEST(SaveWindow, ALivesWriteWhileUnlimitedLivesRunIsDroppedButStillSaved) {
     TestRig rig;
     PlayerPrefsManager* manager = PlayerPrefsManager::Instance();
+    const Emits emits = BindSocket(rig);
     PPLivesData::setLivesCount(3);
     PPLivesData::AddOrSetUnlimitedLife(600);
     manager->updateLifeCount(1);
     EXPECT_EQ(PPLivesData::getLivesCount(), 3);
     rig.StepSeconds(1.1);
-    EXPECT_EQ(Sent().size(), 1u);
+    EXPECT_EQ(Saves(emits).size(), 1u);
 }
 
 TEST(SaveWindow, AFriendsLifeAddsOneBelowFiveTakesNoneAwayAndSendsNothing) {
     TestRig rig;
     PlayerPrefsManager* manager = PlayerPrefsManager::Instance();
+    const Emits emits = BindSocket(rig);
     for (const auto& [stored, expected] : std::vector<std::pair<int, int>>{{3, 4}, {4, 5}, {5, 5}, {7, 7}, {0, 1}}) {
         SCOPED_TRACE(stored);
         PPLivesData::setLivesCount(stored);
@@ -187,7 +214,7 @@ TEST(SaveWindow, AFriendsLifeAddsOneBelowFiveTakesNoneAwayAndSendsNothing) {
     }
     EXPECT_EQ(manager->saveRequestCount(), 0);
     rig.StepSeconds(1.5);
-    EXPECT_TRUE(Sent().empty());
+    EXPECT_TRUE(Saves(emits).empty());
 }
 
 TEST(SaveWindow, ASceneLoadDoesNotStopTheWindow) {
@@ -195,12 +222,13 @@ TEST(SaveWindow, ASceneLoadDoesNotStopTheWindow) {
     ASSERT_TRUE(registered);
     TestRig rig;
     PlayerPrefsManager* manager = PlayerPrefsManager::Instance();
+    const Emits emits = BindSocket(rig);
     manager->updateGemsBalance(31);
     rig.StepSeconds(0.5);
     rig.World().LoadScene("SaveWindowTest.Elsewhere");
     rig.StepSeconds(0.6);
-    ASSERT_EQ(Sent().size(), 1u);
-    EXPECT_EQ(GemsIn(Sent()[0].save), "31");
+    ASSERT_EQ(Saves(emits).size(), 1u);
+    EXPECT_EQ(GemsIn(Saves(emits)[0]), "31");
 }
 
 // On the game's own bootstrap list, whose quit notices run in creation order: the pending save is
@@ -218,9 +246,11 @@ protected:
                                                    RecipeManager::kTemplatePath, ServerCommunicator::kTemplatePath}));
         rig_.Step();
         testing_support::UseFixtureRecipes();
+        emits_ = BindSocket(rig_);
     }
 
     TestRig rig_;
+    Emits emits_;
 };
 
 TEST_F(QuitWithTheBootstrap, APendingSaveIsSentAtOnceWithEveryServiceAlive) {
@@ -231,12 +261,14 @@ TEST_F(QuitWithTheBootstrap, APendingSaveIsSentAtOnceWithEveryServiceAlive) {
     manager->saveLevelStars(2, 3);
     rig_.Step(10);
     ASSERT_TRUE(manager->isSavePending());
-    ASSERT_TRUE(Sent().empty());
+    ASSERT_TRUE(Saves(emits_).empty());
     const double quitAt = engine::Time::GameTime();
     rig_.QuitAndStep();
-    ASSERT_EQ(Sent().size(), 1u) << "one save, with both writes";
-    EXPECT_NEAR(Sent()[0].gameTime, quitAt, 1.5 * kFrame);
-    const engine::Json save = *engine::ParseJson(Sent()[0].save).value;
+    const auto saves = Saves(emits_);
+    ASSERT_EQ(saves.size(), 1u) << "one save, with both writes";
+    EXPECT_NEAR(saves[0].gameTime, quitAt, 1.5 * kFrame);
+    ASSERT_TRUE(saves[0].data);
+    const engine::Json& save = *saves[0].data;
     EXPECT_EQ(engine::Dump(save["goldCoins"]), "40");
     EXPECT_EQ(engine::Dump(save["levels"][1]), R"({"stars":3,"score":0,"goldenPin":false})");
     EXPECT_EQ(engine::Dump(save["recipeUnlocked"]), R"(["Pizza"])") << "the recipe book was still there";
@@ -246,14 +278,17 @@ TEST_F(QuitWithTheBootstrap, APendingSaveIsSentAtOnceWithEveryServiceAlive) {
 TEST_F(QuitWithTheBootstrap, AQuitWithNothingPendingSendsNothing) {
     PlayerPrefsManager::Instance()->updateGemsBalance(40);
     rig_.StepSeconds(1.1);
-    ASSERT_EQ(Sent().size(), 1u);
+    ASSERT_EQ(Saves(emits_).size(), 1u);
     rig_.QuitAndStep();
-    EXPECT_EQ(Sent().size(), 1u);
+    EXPECT_EQ(Saves(emits_).size(), 1u);
 }
 
 TEST(LifeRequests, ExpireAfterADayAndUnreadableOnesAreDropped) {
     TestRig rig;
     PlayerPrefsManager* manager = PlayerPrefsManager::Instance();
+    const Emits emits = BindSocket(rig);
+    // Back on a whole second after the binding's frame, so the stored expiry reads back exactly.
+    rig.SetClockUnix(1767225600);
     engine::PrefsStore& store = engine::PrefsStore::Current();
     manager->saveLifeRequest("a");
     const engine::Json stored = *engine::ParseJson(store.GetString("fb_life_requests")).value;
@@ -291,5 +326,5 @@ TEST(LifeRequests, ExpireAfterADayAndUnreadableOnesAreDropped) {
         manager->saveLifeRequest("f");
         EXPECT_EQ(manager->getLifeRequests(), std::vector<std::string>{"f"}) << "a corrupt list starts over";
     }
-    EXPECT_TRUE(Sent().empty()) << "the list is never sent";
+    EXPECT_TRUE(Saves(emits).empty()) << "the list is never sent";
 }

@@ -13,6 +13,7 @@
 #include "engine/core/Templates.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
+#include "engine/anim/SkeletonAnimation.h"
 #include "engine/render/Camera.h"
 #include "engine/storage/PrefsStore.h"
 #include "engine/ui/Image.h"
@@ -388,6 +389,33 @@ TEST_F(EndLevelMore, ThePiggyBankTakesTheGemsOfImprovedStarsUpToItsLimit) {
         EXPECT_EQ(CountPlayed("CoinDrop"), 0);
         EXPECT_EQ(popup->shownPiggyAmount, c.stored);
     }
+}
+
+// The win popup's panels leave gaps: behind it the level's HUD, the launcher's base and the chef
+// are gone. A replay brings the chef back for its fly-in and the rest once play starts again.
+TEST_F(EndLevelMore, TheWinPopupHidesTheHudTheLauncherAndTheChefUntilTheReplayPlays) {
+    PPLivesData::setLivesCount(3);
+    OpenAndPlay({EasyThreeStars()});
+    engine::GameObject* hud = screen->GOHUDCanvas.Get();
+    engine::GameObject* base = screen->launcherBase.Get();
+    const engine::Renderer* chef = screen->chef ? screen->chef->animator.Get() : nullptr;
+    ASSERT_TRUE(hud && base && chef);
+    struct Shown {
+        bool hud, launcher, chef;
+        bool operator==(const Shown&) const = default;
+    };
+    const auto shown = [&] { return Shown{hud->ActiveInHierarchy(), base->ActiveInHierarchy(), chef->IsDrawn()}; };
+    EXPECT_TRUE((shown() == Shown{true, true, true})) << "in play";
+    ShootUp();
+    EXPECT_TRUE((shown() == Shown{true, true, true})) << "the win's wait";
+    WinPopup* popup = UntilTop<WinPopup>(600);
+    ASSERT_NE(popup, nullptr);
+    SettleOpening();
+    EXPECT_TRUE((shown() == Shown{false, false, false})) << "behind the win popup";
+    Tap(popup->GetGameObject(), "ReplayButton");
+    EXPECT_TRUE((shown() == Shown{false, false, true})) << "the replay's fly-in";
+    ASSERT_TRUE(UntilPlayable(1800));
+    EXPECT_TRUE((shown() == Shown{true, true, true})) << "in play again";
 }
 
 TEST_F(EndLevelMore, ReplaysFromTheWinPopupKeepTheFirstFitAndTakeNoLife) {

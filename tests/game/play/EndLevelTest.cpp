@@ -5,13 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/storage/PrefsStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/board/Bubble.h"
 #include "game/board/GameState.h"
+#include "game/board/ObjectPool.h"
+#include "game/board/PooledObject.h"
 #include "game/data/PPEconomyData.h"
 #include "game/data/PPLevelData.h"
 #include "game/data/PPLivesData.h"
@@ -29,6 +33,7 @@
 #include "game/play/PausePopup.h"
 #include "game/play/StartGamePopup.h"
 #include "game/play/WinPopup.h"
+#include "game/social/Scoreboard/Scoreboard.h"
 #include "tests/game/play/EndLevelFixture.h"
 #include "tests/support/UiLayout.h"
 
@@ -86,6 +91,66 @@ TEST_F(EndLevel, TheLeftoverShotsBurstForRisingPointsWithTheirGap) {
         EXPECT_EQ(queue->numBubblesText->GetText(), "") << "no shots left: the counter is blank";
         EXPECT_EQ(logic->gameState->Score, start + 1000 * left * (left + 1) / 2);
     }
+}
+
+// A leftover shot goes back to its pool and out again for another use before its burst: the
+// bonus neither flies it nor bursts it, and the other shots still pay.
+TEST_F(EndLevel, ALeftoverShotTakenForAnotherUseBeforeItsBurstIsLeftAlone) {
+    OpenAndPlay({Clearable(3)});
+    // What the launcher holds on the frame before the bonus takes it.
+    std::vector<engine::Ref<Bubble>> held;
+    Click(AimPoint(90));
+    ASSERT_TRUE(rig.StepUntil(
+        [&] {
+            if (queue->isPlayingEndGameSequence) return true;
+            held.clear();
+            for (const auto* slot :
+                 {&queue->primaryBubble, &queue->secondaryBubble, &queue->tertiaryBubble, &queue->currentBubble})
+                if (slot->Get()) held.push_back(*slot);
+            return false;
+        },
+        600));
+    engine::GameObject* flying = nullptr;
+    for (const auto& bubble : held)
+        if (bubble && bubble->GetGameObject()->ActiveInHierarchy()) flying = bubble->GetGameObject();
+    ASSERT_NE(flying, nullptr) << "no leftover shot in the bonus";
+    ObjectPool* pool = flying->GetComponent<PooledObject>()->Pool.Get();
+    ASSERT_NE(pool, nullptr);
+    const int score = logic->gameState->Score;
+    pool->ReturnObject(flying);
+    engine::GameObject* reused = pool->GetObject();
+    ASSERT_EQ(reused, flying) << "the last one returned comes out first";
+    reused->SetPosition({5, 5, 0});
+
+    ASSERT_TRUE(rig.StepUntil([&] { return !queue->isPlayingEndGameSequence; }, 400));
+    EXPECT_TRUE(reused->ActiveSelf()) << "the new use was ended by the bonus's burst";
+    EXPECT_FALSE(reused->GetComponent<Bubble>()->IsBeingDestroyed);
+    EXPECT_EQ(reused->Position(), (engine::Vec3{5, 5, 0})) << "the bonus's flight moved the new use";
+    EXPECT_GT(logic->gameState->Score, score) << "the other shot still bursts";
+}
+
+// A first win's scoreboard row reads the new best from the moment it shows, never "0" first.
+TEST_F(EndLevel, TheWinPopupsScoreboardRowShowsTheRealScoreFromItsFirstFrame) {
+    OpenAndPlay({Clearable(1)});
+    ShootUp();
+    WinPopup* popup = UntilTop<WinPopup>(400);
+    ASSERT_NE(popup, nullptr);
+    engine::GameObject* board = popup->GOScoreBoard.Get();
+    ASSERT_NE(board, nullptr);
+    std::set<std::string> shown;
+    int completions = 0;
+    const engine::NoticeToken token = EndLevelLinks::ScoreBoardAnimComplete().Add([&] { ++completions; });
+    rig.StepUntil(
+        [&] {
+            const auto* scoreboard = board->GetComponent<Scoreboard>();
+            if (scoreboard && scoreboard->EntryScore() && board->ActiveInHierarchy())
+                shown.insert(scoreboard->EntryScore()->GetText());
+            return completions > 0;
+        },
+        600);
+    EndLevelLinks::ScoreBoardAnimComplete().Remove(token);
+    ASSERT_EQ(completions, 1);
+    EXPECT_EQ(shown, std::set<std::string>{std::to_string(logic->gameState->Score)});
 }
 
 TEST_F(EndLevel, TheWinIsStoredWhenItsPopupOpensThreeSecondsLater) {

@@ -57,3 +57,12 @@ TEST(Analytics, AFailureReportsTheStoredFailedLevelAndAStartItsOwn) {
     EXPECT_EQ(AnalyticsLines(rig), (std::vector<std::string>{"Analytics: vx_level_failed level=8 bubbles_left_on_board=17",
                                                              "Analytics: vx_level_started level=9"}));
 }
+
+TEST(Analytics, ANewPlayerIsReportedWithoutItsIdAndThenLogsIn) {
+    TestRig rig;
+    Analytics::trackCreateRole("guest-secret-7");
+    Analytics::trackLogin();
+    EXPECT_EQ(AnalyticsLines(rig),
+              (std::vector<std::string>{"Analytics: af_createrole", "Analytics: af_login", "Analytics: af_login"}));
+    EXPECT_EQ(rig.CountLogs("guest-secret-7"), 0);
+}

@@ -37,16 +37,24 @@ protected:
 
 }  // namespace
 
-TEST_F(ScoreboardTest, LoadShowsTheBestScoreOrTheOldOneBeforeAClimb) {
-    ScoreboardManager::Instance()->oldScore = 3100;
+// Before a climb the entry stands at its old rank but already shows the stored best: a first win's
+// entry must never read "0" while it slides in and climbs.
+TEST_F(ScoreboardTest, LoadShowsTheStoredBestAtTheTopOrAtTheOldRankBeforeAClimb) {
     struct Case {
         bool animate;
+        int stored;
+        int old;
         const char* score;
         engine::Vec2 slot;
     };
-    const Case cases[] = {{false, "5400", Scoreboard::kTopSlot}, {true, "3100", Scoreboard::kOldSlot}};
+    const Case cases[] = {{false, 5400, 3100, "5400", Scoreboard::kTopSlot},
+                          {true, 5400, 3100, "5400", Scoreboard::kOldSlot},
+                          {true, 5400, 0, "5400", Scoreboard::kOldSlot},
+                          {true, 0, 3100, "3100", Scoreboard::kOldSlot}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.animate);
+        SCOPED_TRACE(testing::Message() << c.animate << " " << c.stored << " " << c.old);
+        engine::PrefsStore::Current().SetInt("level_score_7", c.stored);
+        ScoreboardManager::Instance()->oldScore = c.old;
         rig.ClearLogs();
         board->Load(7, c.animate);
         EXPECT_EQ(rig.CountLogs("Scoreboard: Load called"), 1);

@@ -21,6 +21,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Sprites.h"
 #include "engine/storage/PrefsStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -40,6 +41,7 @@
 #include "game/frame/Transition.h"
 #include "game/map/ChapterAssetsManager.h"
 #include "game/map/LevelScreen.h"
+#include "game/play/Chef.h"
 #include "game/play/ConfirmationPopup.h"
 #include "game/play/ContinuePopup.h"
 #include "game/play/FirstAttemptPopup.h"
@@ -309,6 +311,17 @@ TEST_F(EndToEndWindow, APlayerWinsLevelOneThenLosesAFixtureLevelAndGivesUpFromTh
     Level level = FindLevel();
     ASSERT_TRUE(level.screen && level.shooter && level.queue && level.logic);
     ASSERT_EQ(level.screen->levelNumber, 1);
+    // Where the HUD bar's left end, the swap button and the chef show in play, each with a point of
+    // the floor beside it: behind the win popup only the floor is to show there.
+    ASSERT_TRUE(UntilPlayable(level)) << "the launcher never became ready";
+    ASSERT_NE(level.screen->chef, nullptr);
+    const engine::Vec3 chef =
+        engine::Camera::Main()->WorldToScreenPoint(level.screen->chef->GetGameObject()->Position());
+    const Vec2 swap = CentreOf(World().Find("SwapButton"));
+    const std::pair<const char*, std::pair<Vec2, Vec2>> behind[] = {
+        {"the HUD bar's left end", {{40, 1830}, {40, 1700}}},
+        {"the swap button", {swap, {24, swap.y}}},
+        {"the level's chef", {{chef.x, chef.y}, {chef.x + 150, chef.y}}}};
     for (const double degrees : kWinningAims) {
         SCOPED_TRACE(degrees);
         ASSERT_FALSE(level.logic->gameHasEnded) << "ended early";
@@ -322,6 +335,27 @@ TEST_F(EndToEndWindow, APlayerWinsLevelOneThenLosesAFixtureLevelAndGivesUpFromTh
 
     auto* win = UntilOpen<Vorrendal::WinPopup>(10);
     ASSERT_NE(win, nullptr) << "no win popup";
+    // A first-attempt win shows the golden pin first: its caption gold on a dark plate.
+    ASSERT_TRUE(win->goldBadgePlayed) << "the first-attempt win played no golden pin";
+    rig->StepSeconds(0.3);
+    GameObject* caption = Named(RootOf(win), "TextHolder");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_FLOAT_EQ(caption->LocalScale().x, 1.0f) << "the caption has grown in";
+    Screenshot("05a_golden_pin", {}, {{"the golden pin", Named(RootOf(win), "Pin")}});
+    {
+        const std::optional<engine::Image> frame = rig->CaptureFrame();
+        ASSERT_TRUE(frame);
+        const engine::ui::WorldCorners c = caption->GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+        const Vec2 plate{c.bottomLeft.x + 40, (c.bottomLeft.y + c.topRight.y) / 2};
+        WindowRig::ExpectColours(*frame, {{"the caption's plate", plate, WindowRig::SlicedMiddle("ui/plate"), 16}});
+        const engine::Rgba8 gold = engine::Rgba8::From(Vorrendal::WinPopup::kBadgeTextColor);
+        int golden = 0;
+        for (float y = c.bottomLeft.y; y < c.topRight.y; y += 2)
+            for (float x = c.bottomLeft.x; x < c.topRight.x; x += 2)
+                golden += WindowRig::ColourDistance(WindowRig::PixelAt(*frame, {x, y}), gold) <= 40;
+        EXPECT_GT(golden, 100) << "\"Golden pin!\" drawn in gold";
+        EXPECT_GT(WindowRig::ColourDistance(gold, WindowRig::SlicedMiddle("ui/plate")), 150);
+    }
     // Next shows once the scoreboard's climb is over.
     ASSERT_TRUE(rig->StepUntil([&] { return win->buttonNext && win->buttonNext->ActiveInHierarchy(); }, 60 * 15))
         << "Next never showed";
@@ -339,6 +373,16 @@ TEST_F(EndToEndWindow, APlayerWinsLevelOneThenLosesAFixtureLevelAndGivesUpFromTh
                 {"close", Named(RootOf(win), "CloseButton")}},
                {{"star 1", RootOf(win->star1.Get())},
                 {"the score", RootOf(win->txtScore.Get())}});
+    {
+        const std::optional<engine::Image> frame = rig->CaptureFrame();
+        ASSERT_TRUE(frame);
+        for (const auto& [what, points] : behind) {
+            const engine::Rgba8 at = WindowRig::PixelAt(*frame, points.first);
+            const engine::Rgba8 beside = WindowRig::PixelAt(*frame, points.second);
+            EXPECT_LE(WindowRig::ColourDistance(at, beside), 14)
+                << what << " shows through: " << WindowRig::Show(at) << " beside " << WindowRig::Show(beside);
+        }
+    }
     Tap(win->buttonNext.Get());
     ASSERT_TRUE(UntilScene(Vorrendal::LevelScreen::kSceneName)) << "Next after level 1 leads to the map";
     map = World().FindObjectOfType<Vorrendal::LevelScreen>();
@@ -377,6 +421,16 @@ TEST_F(EndToEndWindow, APlayerWinsLevelOneThenLosesAFixtureLevelAndGivesUpFromTh
     EXPECT_FALSE(offer->txtCost->GetText().empty());
     Screenshot("08_continue_popup",
                {{"the gem button", gemButton}, {"the video button", videoButton}, {"quit", quitButton}});
+    {
+        // The price: "Bubbles for", the gem, the cost.
+        GameObject* gem = Named(gemButton, "GemIcon");
+        ASSERT_NE(gem, nullptr);
+        const std::optional<engine::Image> frame = rig->CaptureFrame();
+        ASSERT_TRUE(frame);
+        const engine::Image& icon = engine::Sprites::Get("icon/gem").image;
+        WindowRig::ExpectColours(*frame, {{"the gem in the price", CentreOf(gem),
+                                           icon.At(icon.Width() / 2, icon.Height() / 2), 30}});
+    }
 
     // The video, skipped: no gems.
     const int gems = Vorrendal::PPEconomyData::getGemsAmount();

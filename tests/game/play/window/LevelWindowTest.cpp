@@ -1,7 +1,8 @@
 // The first level in a real window under Xvfb: an aim that reflects off a side wall draws the
 // line and the ghost, the shot flies, and its group pops. The three frames are saved as PNG and
 // checked at points on the projected path, at the ghost cell, on the shot and where the group was.
-// Then the HUD: a star lit on its marker once the score passed its threshold.
+// Then the HUD: a star lit on its marker once the score passed its threshold; and, in a window of
+// the logical screen's size, the HUD, the launcher, the shots plate and the hint hand as painted.
 
 #include <gtest/gtest.h>
 
@@ -9,13 +10,16 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/render/Camera.h"
 #include "engine/render/Sprites.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/storage/PrefsStore.h"
+#include "game/art/SpriteAnchors.h"
 #include "game/board/Bubble.h"
 #include "game/board/GameLogic.h"
 #include "game/board/Level.h"
@@ -24,6 +28,7 @@
 #include "game/play/GameScreen.h"
 #include "game/play/GoalCounts.h"
 #include "game/play/HUDGoals.h"
+#include "game/play/IdleStateAnimation.h"
 #include "game/play/PlayerBubbles.h"
 #include "game/play/PredictionBubble.h"
 #include "game/play/ScoreWidget.h"
@@ -72,7 +77,7 @@ protected:
     void SetUp() override {
         if (!WindowRig::HasDisplay()) GTEST_SKIP() << "no display to open a window on (run under xvfb-run)";
         engine::PrefsStore::Install(nullptr);
-        window = std::make_unique<WindowRig>();
+        window = std::make_unique<WindowRig>(width, height);
         ASSERT_TRUE(window->IsOpen());
         Vorrendal::ChapterAssetsManager::UnloadAll();
         ASSERT_TRUE(GreedyPlayer::LoadLevel(*window, 1, kSeed));
@@ -80,8 +85,31 @@ protected:
         ASSERT_TRUE(screen && screen->Shooter && screen->PlayerBubbles && screen->GameLogic && screen->levelInfo);
     }
 
+    // Play reached, and the HUD's fade settled.
+    void UntilPlayWithTheHud() {
+        ASSERT_TRUE(window->StepUntil([&] { return screen->CanPlayerShoot(); }, 60 * 20))
+            << "the start chain never reached play";
+        window->Step(90);
+    }
+    // A score past the first star, handed over as the turn logic does, until the star has landed.
+    void LightTheFirstStar(Vorrendal::ScoreWidget& widget) {
+        const int score = screen->levelInfo->Star1Score + 140;
+        ASSERT_LT(score, screen->levelInfo->Star2Score);
+        screen->GameLogic->gameState->Score = score;
+        widget.UpdateProgressBar(score);
+        ASSERT_TRUE(window->StepUntil([&] { return widget.com1; }, 120)) << "the star never landed";
+    }
+
+    int width = 540, height = 960;
     std::unique_ptr<WindowRig> window;
     Vorrendal::GameScreen* screen = nullptr;
+};
+
+// The same level in a window of the logical screen's own size, where a sprite drawn at its painted
+// size shows its pixels one to one.
+class LevelWindowFullSizeTest : public LevelWindowTest {
+protected:
+    LevelWindowFullSizeTest() { width = 1080, height = 1920; }
 };
 
 TEST_F(LevelWindowTest, AWallBounceAimDrawsTheLineAndGhostThenTheShotFliesAndPops) {
@@ -175,9 +203,7 @@ TEST_F(LevelWindowTest, AWallBounceAimDrawsTheLineAndGhostThenTheShotFliesAndPop
 // first star lit on its marker once the score passed its threshold and the star has landed.
 TEST_F(LevelWindowTest, TheHudShowsTheGoalAndTheStarLitAtItsMarker) {
     WindowRig& rig = *window;
-    ASSERT_TRUE(rig.StepUntil([&] { return screen->CanPlayerShoot(); }, 60 * 20))
-        << "the start chain never reached play";
-    rig.Step(90);  // the HUD's fade settles
+    ASSERT_NO_FATAL_FAILURE(UntilPlayWithTheHud());
     auto* widget = rig.World().FindObjectOfType<Vorrendal::ScoreWidget>();
     auto* goals = rig.World().FindObjectOfType<Vorrendal::HUDGoals>();
     ASSERT_TRUE(widget && widget->star1Image && widget->star2Image && goals && goals->txtObjectiveCount);
@@ -186,12 +212,7 @@ TEST_F(LevelWindowTest, TheHudShowsTheGoalAndTheStarLitAtItsMarker) {
     const std::optional<engine::Image> before = rig.CaptureFrame();
     ASSERT_TRUE(before);
 
-    // A score past the first star, handed over as the turn logic does.
-    const int score = screen->levelInfo->Star1Score + 140;
-    ASSERT_LT(score, screen->levelInfo->Star2Score);
-    screen->GameLogic->gameState->Score = score;
-    widget->UpdateProgressBar(score);
-    ASSERT_TRUE(rig.StepUntil([&] { return widget->com1; }, 120)) << "the star never landed";
+    ASSERT_NO_FATAL_FAILURE(LightTheFirstStar(*widget));
     rig.Step(10);
     EXPECT_FALSE(rig.SavePng("level_hud_star_lit").empty());
     const std::optional<engine::Image> lit = rig.CaptureFrame();
@@ -216,6 +237,101 @@ TEST_F(LevelWindowTest, TheHudShowsTheGoalAndTheStarLitAtItsMarker) {
         << "marker 2 is still empty";
     EXPECT_EQ(goals->txtObjectiveCount->GetText(),
               std::to_string(Vorrendal::GoalCounts::Occupied(screen->level->Tiles)));
+}
+
+// Level 1 in play as the player sees it on a full-size screen: the top bar's rounded ends drawn
+// one to one, the goal and the lit first star in it, the launcher's base round the shot, the
+// shots left white on their plate beside a bubble, and the hint hand pointing at its ring.
+TEST_F(LevelWindowFullSizeTest, TheHudTheLauncherTheShotsPlateAndTheHintHandRead) {
+    WindowRig& rig = *window;
+    ASSERT_NO_FATAL_FAILURE(UntilPlayWithTheHud());
+    auto* widget = rig.World().FindObjectOfType<Vorrendal::ScoreWidget>();
+    auto* goals = rig.World().FindObjectOfType<Vorrendal::HUDGoals>();
+    auto* hint = rig.World().FindObjectOfType<Vorrendal::IdleStateAnimation>();
+    ASSERT_TRUE(widget && widget->star1Image && goals && goals->txtObjectiveCount && hint && hint->canvasGroup &&
+                hint->GOHand && screen->launcherBase && screen->PlayerBubbles->numBubblesText);
+    ASSERT_NO_FATAL_FAILURE(LightTheFirstStar(*widget));
+    // The hint comes after a few idle seconds; once it has faded in, the press is under way.
+    ASSERT_TRUE(rig.StepUntil([&] { return hint->canvasGroup->Alpha() >= 1.0f; }, 60 * 10)) << "no hint";
+    rig.Step(20);
+    ASSERT_GE(hint->canvasGroup->Alpha(), 1.0f);
+    EXPECT_FALSE(rig.SavePng("level_full_size_hud_launcher_hint").empty());
+    const std::optional<engine::Image> frame = rig.CaptureFrame();
+    ASSERT_TRUE(frame);
+    ASSERT_EQ(frame->Width(), 1080) << "one window pixel per logical pixel";
+
+    // The bar's left end is painted at the size it is drawn: its opaque pixels are the sprite's own.
+    const engine::SpriteData& bar = engine::Sprites::Get("ui/TopBar");
+    int endPixels = 0, offPixels = 0;
+    for (int y = 0; y < bar.border.top; ++y)
+        for (int x = 0; x < bar.border.left; ++x) {
+            const Rgba8 painted = bar.image.At(x, y);
+            if (painted.a < 255) continue;
+            ++endPixels;
+            if (WindowRig::ColourDistance(frame->At(x, y), painted) > 6) ++offPixels;
+        }
+    EXPECT_GT(endPixels, bar.border.top * bar.border.left / 2);
+    EXPECT_EQ(offPixels, 0) << "of " << endPixels << " pixels of the bar's rounded end";
+
+    // Marker 1 shows the lit star; the goal's count is drawn white on the bar.
+    const engine::Image& star = engine::Sprites::Get(widget->star1Image->OnSprite).image;
+    const auto within = [&](const engine::GameObject* object) {
+        const engine::ui::WorldCorners c = object->GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+        return std::pair{Vec2{c.bottomLeft.x, c.bottomLeft.y}, Vec2{c.topRight.x, c.topRight.y}};
+    };
+    // Pixels of an upright box near white: what light text on it draws.
+    const auto whitePixels = [&](const engine::GameObject* object) {
+        const auto [low, high] = within(object);
+        int count = 0;
+        for (float y = low.y; y < high.y; y += 1)
+            for (float x = low.x; x < high.x; x += 1) {
+                const Rgba8 c = WindowRig::PixelAt(*frame, {x, y});
+                if (c.r > 225 && c.g > 225 && c.b > 225) ++count;
+            }
+        return count;
+    };
+    const Vec2 marker1 = widget->star1Image->GetGameObject()->Position().XY();
+    WindowRig::ExpectColours(
+        *frame, {{"the lit star's middle on marker 1", marker1, star.At(star.Width() / 2, star.Height() / 2), 30}});
+    EXPECT_GT(whitePixels(goals->txtObjectiveCount->GetGameObject()), 300) << "the goal's count";
+
+    // The launcher's base: its ring beside the shot and its stand below, as painted.
+    const engine::Image& base = engine::Sprites::Get("board/Launcher").image;
+    const Vec3 ring = screen->launcherBase->Position();
+    const float pixel = screen->tileWidth / (static_cast<float>(base.Width()) / Vorrendal::Art::LauncherBase::kTiles);
+    const Vec2 ringCentre = Vorrendal::Art::LauncherBase::kRing;
+    const auto basePixel = [&](Vec2 p) {
+        const Vec3 at = ring + Vec3{(p.x - ringCentre.x) * pixel, (ringCentre.y - p.y) * pixel, 0};
+        return WindowRig::ColourProbe{"the launcher's base", OnScreen(at),
+                                      base.At(static_cast<int>(p.x), static_cast<int>(p.y)), 24};
+    };
+    WindowRig::ExpectColours(*frame, {basePixel({ringCentre.x - 60, ringCentre.y}),
+                                      basePixel({ringCentre.x + 60, ringCentre.y}),
+                                      basePixel({ringCentre.x, 176})});
+
+    // The shots left: white digits on the dark plate, beside its bubble.
+    engine::GameObject* counter = screen->PlayerBubbles->numBubblesText->GetGameObject();
+    engine::GameObject* plate = counter->Parent();
+    ASSERT_EQ(plate->Name(), "ShotsPlate");
+    const auto [plateLow, plateHigh] = within(plate);
+    const engine::Image& plateSprite = engine::Sprites::Get("ui/plate").image;
+    const engine::Image& bubble = engine::Sprites::Get("ui/ShotsBubble").image;
+    WindowRig::ExpectColours(
+        *frame,
+        {{"the shots plate, below the number", {(plateLow.x + plateHigh.x) / 2, plateLow.y + 18},
+          plateSprite.At(plateSprite.Width() / 2, plateSprite.Height() - 18), 16},
+         {"the shots bubble", plate->Find("ShotsIcon")->Position().XY(),
+          bubble.At(bubble.Width() / 2, bubble.Height() / 2), 24}});
+    EXPECT_EQ(screen->PlayerBubbles->numBubblesText->GetText(), std::to_string(screen->PlayerBubbles->NumBubblesLeft));
+    EXPECT_GT(whitePixels(counter), 300) << "the shots left";
+
+    // The hint hand over the floor: the middle of its sprite, inside the fist, shows the hand.
+    const engine::Image& hand = engine::Sprites::Get("ui/Hand").image;
+    const Rgba8 palm = hand.At(hand.Width() / 2, hand.Height() / 2);
+    ASSERT_EQ(palm.a, 255) << "the sprite's middle is inside the hand";
+    const engine::ui::WorldCorners h = hint->GOHand->GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+    const Vec2 handMiddle{(h.bottomLeft.x + h.topRight.x) / 2, (h.bottomLeft.y + h.topRight.y) / 2};
+    WindowRig::ExpectColours(*frame, {{"the hint hand's palm", handMiddle, palm, 30}});
 }
 
 }  // namespace
