@@ -85,11 +85,13 @@ int main(int argc, char** argv) {
 
     engine::InputSystem::Attach(world);
     engine::Toasts::Attach(world);
-    // Before the home scene: its SoundSystem registers the clips this makes.
-    engine::AudioSystem::Start(world,
-                               options.headless ? engine::AudioOutputKind::Silent : engine::AudioOutputKind::Mixer);
     engine::DesktopWindow window;
     if (!options.headless && !window.Open("Marrowick")) return 1;
+    // Before the home scene: its SoundSystem registers the clips this makes. After the window, so
+    // SDL's video is up before the device opens on a worker thread; the clips are made on others.
+    engine::AudioSystem::Start(world,
+                               options.headless ? engine::AudioOutputKind::Silent : engine::AudioOutputKind::Mixer,
+                               engine::AudioStart::InBackground);
     if (options.headless)
         engine::Application::Install(std::make_unique<engine::NullPlatform>());
     else

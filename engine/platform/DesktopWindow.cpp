@@ -62,6 +62,12 @@ void SetInputHints() {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
 }
 
+// Started by CanShowWindow and left up for the next window to take over.
+bool& VideoKeptForWindow() {
+    static bool kept = false;
+    return kept;
+}
+
 bool IsSet(const char* variable) {
     const char* value = std::getenv(variable);
     return value && *value;
@@ -80,6 +86,8 @@ bool DesktopWindow::CanShowWindow() {
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool shows = driver && !DrawsNowhere(driver);
+    // A window is about to open: the video system stays up for it rather than start twice.
+    if (shows && !std::exchange(VideoKeptForWindow(), true)) return true;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return shows;
 }
@@ -121,6 +129,7 @@ bool DesktopWindow::Open(const char* title, int width, int height) {
         return false;
     }
     videoStarted_ = true;
+    if (std::exchange(VideoKeptForWindow(), false)) SDL_QuitSubSystem(SDL_INIT_VIDEO);  // now held by this window
     window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {

@@ -32,7 +32,7 @@ public:
     // A window opened now would show on a screen: a display is named (DISPLAY or WAYLAND_DISPLAY,
     // or a driver picked in SDL_VIDEODRIVER) and SDL's video starts on a driver that draws
     // somewhere. Without a display SDL falls back to its offscreen driver, where a window opens
-    // and nobody sees it.
+    // and nobody sees it. When it can, SDL's video stays started for the next window opened.
     static bool CanShowWindow();
 
     DesktopWindow() = default;
