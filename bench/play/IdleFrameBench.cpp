@@ -1,11 +1,12 @@
-// The map and level 1 at rest in a real window (576 x 1024, the SDL2 back end), in one run: a frame
-// left unchanged (the game steps, the draw list is built and its hash compared, nothing is drawn
-// or presented) against the same frame made to draw and present. Per frame: `skipped_ms` and
-// `drawn_ms` of the process's CPU time (the software rasteriser's threads included) and their
-// ratio `skipped_to_drawn`, and `skipped_share`, the share of rest frames that were left out
-// (below 1 where the screen animates something: the level's idle hint moves its hand). Then the program's own frame loop at 60 frames
-// a second for 2 s (MARROWICK_REST_SECONDS sets another span): `cpu_of_a_core`, the process's CPU
-// time over the wall time. Without a display the benchmarks are skipped with a notice (run under xvfb-run).
+// The map and level 1 at rest in a real window (576 x 1024, the SDL2 back end), in one run: a
+// frame left unchanged (the game steps, the draw list is built and its hash compared, nothing is
+// drawn or presented) against the same frame made to draw and present. Per frame, in the
+// process's CPU time (the software rasteriser's threads included): `skipped_ms` over the rest
+// frames that were left out, `drawn_ms`, their ratio `skipped_to_drawn`, and `skipped_share`, the
+// share of rest frames left out (below 1 where the screen animates something: the level's idle
+// hint moves its hand). Then the program's own frame loop at 60 frames a second for 2 s
+// (MARROWICK_REST_SECONDS sets another span): `cpu_of_a_core`, the process's CPU time over the
+// wall time. Without a display the benchmarks are skipped with a notice (run under xvfb-run).
 
 #include <benchmark/benchmark.h>
 
@@ -91,13 +92,18 @@ void BM_RestFrame(benchmark::State& state, Place place) {
     double skippedMs = 0, drawnMs = 0;
     uint64_t skipped = 0, rest = 0;
     for (auto _ : state) {
-        const uint64_t skippedBefore = backend.Stats().skipped;
-        double start = ProcessCpuMs();
-        rig->Step(kFramesPerSide);
-        skippedMs += ProcessCpuMs() - start;
-        skipped += backend.Stats().skipped - skippedBefore;
-        rest += kFramesPerSide;
-        start = ProcessCpuMs();
+        // Each rest frame timed alone: only those left out count as skipped.
+        for (int i = 0; i < kFramesPerSide; ++i) {
+            const uint64_t skippedBefore = backend.Stats().skipped;
+            const double frameStart = ProcessCpuMs();
+            rig->Step();
+            if (backend.Stats().skipped != skippedBefore) {
+                skippedMs += ProcessCpuMs() - frameStart;
+                ++skipped;
+            }
+            ++rest;
+        }
+        const double start = ProcessCpuMs();
         for (int i = 0; i < kFramesPerSide; ++i) {
             backend.Invalidate();
             rig->Step();
@@ -105,9 +111,10 @@ void BM_RestFrame(benchmark::State& state, Place place) {
         drawnMs += ProcessCpuMs() - start;
     }
     const double frames = static_cast<double>(state.iterations()) * kFramesPerSide;
-    state.counters["skipped_ms"] = skippedMs / frames;
-    state.counters["drawn_ms"] = drawnMs / frames;
-    state.counters["skipped_to_drawn"] = drawnMs > 0 ? skippedMs / drawnMs : 0;
+    const double skippedEach = skipped ? skippedMs / static_cast<double>(skipped) : 0, drawnEach = drawnMs / frames;
+    state.counters["skipped_ms"] = skippedEach;
+    state.counters["drawn_ms"] = drawnEach;
+    state.counters["skipped_to_drawn"] = drawnEach > 0 ? skippedEach / drawnEach : 0;
     state.counters["skipped_share"] = rest ? static_cast<double>(skipped) / static_cast<double>(rest) : 0;
     state.SetLabel(rig->DriverName());
 }

@@ -82,7 +82,7 @@ AudioSystem::AudioSystem(World& world, AudioOutputKind kind, AudioStart start) :
         output_ = std::make_unique<SilentOutput>();
         opening_ = std::async(std::launch::async, [] {
             Opened opened;
-            opened.mixer = MixerOutput::Open(opened.error);
+            opened.mixer = MixerOutput::OpenOnWorker(opened.error);
             return opened;
         });
     } else {

@@ -99,9 +99,8 @@ private:
                 jobs_.pop_front();
             }
             AudioClip made = Make(job.name, job.voice);
-            // Only the name was shared so far; nothing reads the rest until it is marked ready.
+            // Only the name and origin were shared so far; the samples are read once it is ready.
             job.clip->samples = std::move(made.samples);
-            job.clip->origin = made.origin;
             job.clip->readiness.Set(true);
             {
                 std::lock_guard lock(mutex_);
@@ -157,6 +156,7 @@ std::vector<ClipRef> ClipsInBackground() {
         if (!entry.made) {
             auto clip = std::make_shared<AudioClip>();
             clip->name = name;
+            clip->origin = AudioClip::Origin::Synthesised;
             clip->readiness.Set(false);
             entry.made = clip;
             TheWorkers().Add({name, entry.voice, std::move(clip)});
