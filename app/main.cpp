@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/content/ContentDownloader.h"
 #include "engine/core/LoadHooks.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -74,6 +75,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // libcurl's set-up, before any thread of the game starts.
+    engine::ContentDownloader::GlobalInit();
     engine::World world;
     // Open before the load-time hooks, which may read it; the first shut-down step added runs last,
     // so everything quitting can still write, and the file is closed with no lock left behind.

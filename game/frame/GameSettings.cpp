@@ -35,6 +35,9 @@ void GameSettings::Apply(GameSettings& settings, const std::string& text, const 
     GameSettings changed = settings;
     engine::FieldProblems problems = engine::FieldsFromText(text, changed);
     if (problems.empty() && changed.connectTimeoutMs <= 0) problems.push_back("connectTimeoutMs: expected a positive number");
+    const ContentStoreSettings& store = changed.contentStore;
+    if (problems.empty() && (store.connectTimeoutMs <= 0 || store.stallTimeoutMs <= 0 || store.totalTimeoutMs <= 0))
+        problems.push_back("contentStore: expected positive time-outs");
     if (!problems.empty()) {
         engine::Log::Error("Settings: " + source + " is not used (" + Joined(problems) + ")");
         return;

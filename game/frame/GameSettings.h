@@ -31,6 +31,23 @@ struct GameServerEntries {
     }
 };
 
+// The remote content store of the chapters past the packed ones. An empty address means none.
+struct ContentStoreSettings {
+    std::string address;  // https base address
+    std::string caFile;   // trusted authorities; "" = the system's store
+    int connectTimeoutMs = 10000;
+    int stallTimeoutMs = 20000;  // this long below 1 KB/s ends a download
+    int totalTimeoutMs = 120000;
+
+    template <class Self, class Visit> static void JsonFields(Self& self, Visit& visit) {
+        visit("address", self.address);
+        visit("caFile", self.caFile);
+        visit("connectTimeoutMs", self.connectTimeoutMs);
+        visit("stallTimeoutMs", self.stallTimeoutMs);
+        visit("totalTimeoutMs", self.totalTimeoutMs);
+    }
+};
+
 // Where an entry leads, or why it leads nowhere.
 struct GameServerAddress {
     std::string url;    // ws[s]://host:port/socket.io/?EIO=4&transport=websocket
@@ -47,11 +64,13 @@ public:
     GameServerEntries gameServer;
     std::string caFile;            // trusted authorities for wss; "" = the system's store
     int connectTimeoutMs = 10000;
+    ContentStoreSettings contentStore;
 
     template <class Self, class Visit> static void JsonFields(Self& self, Visit& visit) {
         visit("gameServer", self.gameServer);
         visit("caFile", self.caFile);
         visit("connectTimeoutMs", self.connectTimeoutMs);
+        visit("contentStore", self.contentStore);
     }
 
     // The shipped file, then the data folder's over it.

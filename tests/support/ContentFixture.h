@@ -1,6 +1,7 @@
 #pragma once
 // Chapter content for tests: the fixture chapter in the source tree, and a resources folder of a
-// test's own to write chapter files into, used by the game for as long as it exists.
+// test's own to write chapter files into, used by the game for as long as it exists. The folder
+// starts with the shipped settings, as the program's resources hold them.
 
 #include <filesystem>
 #include <fstream>
@@ -29,10 +30,14 @@ inline std::filesystem::path FixtureChapterPath() { return FixturesFolder() / "A
 inline std::string FixtureChapterText() { return ReadFile(FixtureChapterPath()); }
 inline engine::Json FixtureChapterJson() { return *engine::ParseJson(FixtureChapterText()).value; }
 
+// resources/ of the source tree.
+inline std::filesystem::path SourceResources() { return FixturesFolder().parent_path().parent_path() / "resources"; }
+
 class ContentFolder {
 public:
     ContentFolder() : env_(engine::Resources::kEnvVar, temp_.Path().string()) {
         std::filesystem::create_directories(temp_.Path() / "AssetBundles");
+        WriteText("Settings.json", ReadFile(SourceResources() / "Settings.json"));
     }
 
     // A file of the folder, such as "GameConfiguration.json".
@@ -47,8 +52,7 @@ public:
     }
     // The designers' configuration of the source tree, as the program's resources hold it.
     void WriteShippedConfiguration() const {
-        WriteText("GameConfiguration.json",
-                  ReadFile(FixturesFolder().parent_path().parent_path() / "resources" / "GameConfiguration.json"));
+        WriteText("GameConfiguration.json", ReadFile(SourceResources() / "GameConfiguration.json"));
     }
 
 private:

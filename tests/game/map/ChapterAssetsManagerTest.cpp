@@ -169,13 +169,16 @@ TEST_F(ChapterAssetsManagerTest, AnotherResourcesFolderHasItsChaptersReadAfresh)
     EXPECT_EQ(rig_.CountLogs(engine::LogLevel::Error, "Chapter content rejected: chapter 1"), 1);
 }
 
-TEST_F(ChapterAssetsManagerTest, ChaptersPastThePackedOnesAreNotReachedYet) {
+// The shipped settings name no content store: later chapters fail at once, before the call returns.
+TEST_F(ChapterAssetsManagerTest, WithNoContentStoreLaterChaptersAreUnableToCheck) {
     ChapterAssetsManager* manager = ChapterAssetsManager::Instance();
     ASSERT_NE(manager->getLevelInfo(1), nullptr);
     const std::vector<Notice> notices = Request(6);
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].status, Status::unableToCheck);
     EXPECT_EQ(notices[0].chapter, nullptr);
+    EXPECT_EQ(rig_.CountLogs("AWS: Internet Error loading chapter count no content store configured"), 1);
     EXPECT_EQ(manager->getLevelInfo(90), nullptr);
     EXPECT_EQ(manager->currentLoadedChapterNumber, 1);
+    EXPECT_EQ(rig_.CountLogs(engine::LogLevel::Error, ""), 0);
 }
