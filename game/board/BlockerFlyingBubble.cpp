@@ -15,7 +15,7 @@
 #include "game/board/GameLogic.h"
 #include "game/board/Level.h"
 #include "game/board/LevelInfo.h"
-#include "game/play/AnimationConstants.h"
+#include "game/frame/AnimationConstants.h"
 #include "game/play/Bird.h"
 #include "game/play/GameScroll.h"
 #include "game/play/LevelGoal.h"

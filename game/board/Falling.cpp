@@ -16,8 +16,8 @@
 #include "game/board/ColorBubble.h"
 #include "game/board/GameLogic.h"
 #include "game/board/PooledObject.h"
+#include "game/frame/AnimationConstants.h"
 #include "game/frame/SoundPlayer.h"
-#include "game/play/AnimationConstants.h"
 
 namespace Vorrendal {
 

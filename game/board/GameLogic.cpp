@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/BlockPool.h"
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
 #include "engine/core/World.h"
-#include "engine/core/detail/BlockPool.h"
 #include "engine/platform/Random.h"
 #include "engine/tween/Sequence.h"
 #include "game/board/BlockerBubble.h"
@@ -21,6 +21,7 @@
 #include "game/board/BubblePool.h"
 #include "game/board/CollectableBubble.h"
 #include "game/board/ColorBubble.h"
+#include "game/board/EventRecords.h"
 #include "game/board/Falling.h"
 #include "game/board/FxPool.h"
 #include "game/board/GameState.h"
@@ -33,12 +34,11 @@
 #include "game/board/SBDirectionalLineBlast.h"
 #include "game/board/ScoreManager.h"
 #include "game/board/SpecialBubble.h"
+#include "game/frame/AnimationConstants.h"
 #include "game/frame/EventManager.h"
-#include "game/frame/EventRecords.h"
 #include "game/frame/GameConfiguration.h"
 #include "game/frame/ParticleToTarget.h"
 #include "game/frame/SoundPlayer.h"
-#include "game/play/AnimationConstants.h"
 #include "game/play/Bird.h"
 #include "game/play/ChargedShot.h"
 #include "game/play/Chef.h"
@@ -919,7 +919,7 @@ void GameLogic::SetGameInfo(std::shared_ptr<Vorrendal::Level> lvl, std::shared_p
     // Capped, so a damaged level's size asks for no more than a very tall board would.
     if (level) {
         const int64_t cells = int64_t{std::max(level->Rows, 0)} * std::max(level->Columns, 0);
-        engine::detail::ReserveBlocks(static_cast<size_t>(std::min<int64_t>(cells, kMostReservedFallers)));
+        engine::ReserveBlocks(static_cast<size_t>(std::min<int64_t>(cells, kMostReservedFallers)));
     }
     gameState = std::make_unique<Vorrendal::GameState>(level);
     scoreManager = std::make_unique<ScoreManager>(*gameConfig);

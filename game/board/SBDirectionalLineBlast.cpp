@@ -12,8 +12,8 @@
 #include "game/board/Level.h"
 #include "game/board/PooledObject.h"
 #include "game/board/PooledRef.h"
+#include "game/frame/AnimationConstants.h"
 #include "game/frame/SoundPlayer.h"
-#include "game/play/AnimationConstants.h"
 
 namespace Vorrendal {
 

@@ -14,8 +14,8 @@
 #include "engine/tween/Tween.h"
 #include "game/board/BubbleTemplate.h"
 #include "game/board/Level.h"
+#include "game/frame/AnimationConstants.h"
 #include "game/frame/SoundPlayer.h"
-#include "game/play/AnimationConstants.h"
 #include "game/play/GameScreen.h"
 
 namespace Vorrendal {

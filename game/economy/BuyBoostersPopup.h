@@ -5,9 +5,9 @@
 #include <string>
 
 #include "engine/core/Object.h"
+#include "game/data/IGBBubbleType.h"
+#include "game/data/PGBType.h"
 #include "game/frame/Popup.h"
-#include "game/play/IGBBubbleType.h"
-#include "game/play/PGBType.h"
 
 namespace engine::ui {
 class Text;

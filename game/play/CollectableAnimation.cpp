@@ -9,8 +9,8 @@
 #include "game/board/ObjectPool.h"
 #include "game/board/PooledObject.h"
 #include "game/board/PooledRef.h"
+#include "game/frame/AnimationConstants.h"
 #include "game/frame/SoundPlayer.h"
-#include "game/play/AnimationConstants.h"
 
 namespace Vorrendal {
 

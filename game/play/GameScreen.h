@@ -16,8 +16,8 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Templates.h"
 #include "engine/tween/Sequence.h"
+#include "game/data/IGBBubbleType.h"
 #include "game/frame/BaseScreen.h"
-#include "game/play/IGBBubbleType.h"
 
 namespace engine::ui {
 class CanvasGroup;

@@ -14,10 +14,10 @@
 #include "engine/core/Object.h"
 #include "engine/tween/Sequence.h"
 #include "game/board/ColorBubbleType.h"
+#include "game/board/EventRecords.h"
+#include "game/data/IGBBubbleType.h"
 #include "game/frame/EventManager.h"
-#include "game/frame/EventRecords.h"
 #include "game/play/IGBBubble.h"
-#include "game/play/IGBBubbleType.h"
 
 namespace engine {
 class ParticleSystem;

@@ -11,8 +11,8 @@
 
 #include "engine/core/Notice.h"
 #include "engine/core/Object.h"
+#include "game/data/PGBType.h"
 #include "game/frame/Popup.h"
-#include "game/play/PGBType.h"
 
 namespace engine::ui {
 class Image;
