@@ -68,10 +68,19 @@ void BubbleFactory::PreLevelInitialize(std::shared_ptr<LevelInfo> info) {
     for (ColorBubbleType c : order) RandomizedColorBubblePrefabs.emplace_back(pools->GetColorBubblePool(c));
 }
 
+void BubbleFactory::StoreShuffledColors(const LevelInfo& info) {
+    std::vector<ColorBubbleType> colors = info.AvailableColors;
+    ListShuffle::Shuffle(colors);
+    StoreOrder(colors);
+}
+
 void BubbleFactory::StoreColorOrder() {
     ListShuffle::Shuffle(levelInfo->AvailableColors);
+    StoreOrder(levelInfo->AvailableColors);
+}
+
+void BubbleFactory::StoreOrder(const std::vector<ColorBubbleType>& colors) {
     engine::PrefsStore& prefs = engine::PrefsStore::Current();
-    const auto& colors = levelInfo->AvailableColors;
     prefs.SetInt(kColorCountKey, static_cast<int32_t>(colors.size()));
     for (size_t i = 0; i < colors.size(); ++i)
         prefs.SetInt(ColorKey(static_cast<int>(i)), static_cast<int32_t>(colors[i]));

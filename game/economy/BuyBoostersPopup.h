@@ -50,10 +50,6 @@ public:
 
     const BoosterOffer& offer() const { return offer_; }
 
-protected:
-    // Over the level screen the top canvas is raised while the shop is open.
-    void OnCreated() override;
-
 private:
     const GameConfiguration& Config() const;
     void Show(BoosterOffer offer);

@@ -51,6 +51,8 @@ void BaseScreen::ESocketDisconnected(const engine::MaybeJson& data) {
 
 // ---- Opening ----
 
+void BaseScreen::PreparePopup(Popup&) {}
+
 bool BaseScreen::ParentAllows(const std::type_info& parentType) const {
     const Popup* top = TopPopup();
     return top && typeid(*top) == parentType && !top->closing();
@@ -87,6 +89,7 @@ void BaseScreen::FinishOpening(const OpenRequest& request, const engine::Templat
     if (request.fade) FadePanelIn();
     popup->ParentScreen = this;
     PlacePanelBelow(object);
+    PreparePopup(*popup);
     if (request.configure) {
         object->GetWorld().Guard("OpenPopup's configure", object, [&] { request.configure(*popup); });
         // Closed by its own opener before it was pushed: the stack stays as it was.

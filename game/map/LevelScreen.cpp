@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/data/PPLevelData.h"
 #include "game/data/PPLivesData.h"
+#include "game/economy/BuyLivesPopup.h"
 #include "game/frame/AnimatedButton.h"
 #include "game/frame/ManagersManager.h"
 #include "game/frame/PopupLayout.h"
@@ -131,10 +132,10 @@ AnimatedButton* LevelScreen::LevelButton(int number) const {
 void LevelScreen::OnLevelButtonPressed(int number) {
     if (number > PPLevelData::getNextLevel()) return;
     if (PPLivesData::getLivesCount() <= 0) {
-        OpenPopup<Popup>(kBuyLivesPopup, {}, true);
+        OpenPopup<BuyLivesPopup>();
         return;
     }
-    OpenPopup<StartGamePopup>(kStartGamePopup, [number](StartGamePopup& popup) { popup.LoadLevelData(number); });
+    OpenPopup<StartGamePopup>([number](StartGamePopup& popup) { popup.LoadLevelData(number); });
 }
 
 void LevelScreen::OpenWhenReady() {

@@ -93,7 +93,7 @@ void ButtonPGB::btnPGBPressed() {
         return;
     }
     const engine::Ref<ButtonPGB> self(this);
-    screen->OpenPopup<BuyBoostersPopup>(kShopPopup, [self](BuyBoostersPopup& shop) {
+    screen->OpenPopup<BuyBoostersPopup>([self](BuyBoostersPopup& shop) {
         if (ButtonPGB* toggle = self.Get()) shop.Initialize(static_cast<int>(toggle->type), toggle);
     });
 }

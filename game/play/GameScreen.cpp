@@ -13,7 +13,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/storage/PrefsStore.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -36,12 +35,12 @@
 #include "game/board/Level.h"
 #include "game/board/LevelInfo.h"
 #include "game/board/LevelUtils.h"
-#include "game/board/ListShuffle.h"
 #include "game/board/ObjectPool.h"
 #include "game/board/PooledObject.h"
 #include "game/board/Sidewalls.h"
 #include "game/board/TopBound.h"
 #include "game/data/PPLevelData.h"
+#include "game/economy/BuyBoostersPopup.h"
 #include "game/economy/CheckForFreeLives.h"
 #include "game/frame/AlertPopup.h"
 #include "game/frame/GameConfiguration.h"
@@ -52,6 +51,7 @@
 #include "game/play/Bird.h"
 #include "game/play/Chef.h"
 #include "game/play/ContinuePopup.h"
+#include "game/play/EndGamePopup.h"
 #include "game/play/EndLevelLinks.h"
 #include "game/play/FirstAttemptPopup.h"
 #include "game/play/FixedAspectRatio.h"
@@ -80,9 +80,13 @@ namespace {
 
 const engine::LogArea kLog("GameScreen: ");
 
+const LevelGoal* FirstGoal(const LevelInfo* info) {
+    return info && !info->Goals.empty() ? info->Goals[0].get() : nullptr;
+}
+
 LevelObjectiveType FirstGoalType(const LevelInfo* info) {
-    if (!info || info->Goals.empty() || !info->Goals[0]) return LevelObjectiveType::ClearAllBubbles;
-    return info->Goals[0]->GetLevelType();
+    const LevelGoal* goal = FirstGoal(info);
+    return goal ? goal->GetLevelType() : LevelObjectiveType::ClearAllBubbles;
 }
 
 // A record the screen can build: a mode, a size, and the rows it names.
@@ -144,15 +148,6 @@ void GameScreen::ResetObjectPools() {
     if (ObjectPool* pool = ScoreTextPool.Get()) pool->Reset();
 }
 
-void GameScreen::StoreShuffledColors(const LevelInfo& info) {
-    std::vector<ColorBubbleType> colours = info.AvailableColors;
-    ListShuffle::Shuffle(colours);
-    engine::PrefsStore& store = engine::PrefsStore::Current();
-    store.SetInt(BubbleFactory::kColorCountKey, static_cast<int32_t>(colours.size()));
-    for (size_t i = 0; i < colours.size(); ++i)
-        store.SetInt(BubbleFactory::ColorKey(static_cast<int>(i)), static_cast<int32_t>(colours[i]));
-}
-
 void GameScreen::InitializeLevel() {
     ++levelsInitialized;
     if (!Wired()) return;
@@ -160,7 +155,7 @@ void GameScreen::InitializeLevel() {
     if (!LoadLevel(levelNumber)) return;
     // Read for every attempt: a replay in place starts from the stars its last win stored.
     previousStarCount = PPLevelData::getLevelStars(levelNumber);
-    if (PPLevelData::isNextLevelCall) StoreShuffledColors(*levelInfo);
+    if (PPLevelData::isNextLevelCall) BubbleFactory::StoreShuffledColors(*levelInfo);
     Vorrendal::BubbleFactory* factory = BubbleFactory.Get();
     if (Vorrendal::GameUi* ui = GameUi.Get())
         if (ScoreWidget* widget = ui->scoreWidget.Get())
@@ -343,37 +338,21 @@ void GameScreen::levelStartScrollCompleted() {
     }
     // Next from the win popup: the next level's start popup opens here, and the boosters armed in
     // it reach the launcher once it closes.
-    const engine::Ref<GameScreen> self(this);
-    OpenPopup<StartGamePopup>(
-        kStartGamePopup,
-        [self](StartGamePopup& popup) {
-            GameScreen* screen = self.Get();
-            if (!screen) return;
-            popup.LoadLevelData(screen->levelNumber);
-            popup.setupForNextLevel();
-            popup.OnClose.Add([self] {
-                GameScreen* s = self.Get();
-                if (!s) return;
-                if (s->PlayerBubbles) s->PlayerBubbles->Initialize(s->levelInfo, s->level, s->GameLogic.Get());
-                s->firstAttemptFlow();
-            });
-        },
-        true);
+    OpenPopup<StartGamePopup>(IfAlive([](GameScreen& screen, StartGamePopup& popup) {
+        popup.LoadLevelData(screen.levelNumber);
+        popup.setupForNextLevel();
+        popup.OnClose.Add(screen.IfAlive([](GameScreen& s) {
+            if (s.PlayerBubbles) s.PlayerBubbles->Initialize(s.levelInfo, s.level, s.GameLogic.Get());
+            s.firstAttemptFlow();
+        }));
+    }));
 }
 
 void GameScreen::openObjectivePopup() {
-    const engine::Ref<GameScreen> self(this);
-    OpenPopup<LevelObjectivePopup>(
-        kObjectivePopup,
-        [self](LevelObjectivePopup& popup) {
-            GameScreen* screen = self.Get();
-            if (!screen) return;
-            popup.SetGoals(screen->levelInfo);
-            popup.OnClose.Add([self] {
-                if (GameScreen* s = self.Get()) s->firstAttemptFlow();
-            });
-        },
-        true);
+    OpenPopup<LevelObjectivePopup>(IfAlive([](GameScreen& screen, LevelObjectivePopup& popup) {
+        popup.SetGoals(screen.levelInfo);
+        popup.OnClose.Add(screen.IfAlive([](GameScreen& s) { s.firstAttemptFlow(); }));
+    }));
 }
 
 void GameScreen::firstAttemptFlow() {
@@ -389,10 +368,7 @@ void GameScreen::firstAttemptFlow() {
         const TutorialManager* tutorials = tutorialManager.Get();
         const bool tutorialDue = tutorials && (tutorials->shouldShowTutorial || tutorials->isPreGameTutorialLevel());
         if (!tutorialDue) {
-            const engine::Ref<GameScreen> self(this);
-            _openFirstAttemptPopup([self] {
-                if (GameScreen* s = self.Get()) s->levelStartPopupsCompleted();
-            });
+            _openFirstAttemptPopup(IfAlive([](GameScreen& s) { s.levelStartPopupsCompleted(); }));
             return;
         }
     }
@@ -401,7 +377,6 @@ void GameScreen::firstAttemptFlow() {
 
 void GameScreen::_openFirstAttemptPopup(std::function<void()> onClose) {
     OpenPopup<FirstAttemptPopup>(
-        kFirstAttemptPopup,
         [self = engine::Ref<GameScreen>(this), onClose = std::move(onClose)](FirstAttemptPopup& popup) {
             // No dimming: the panel left by the notice before must not show through.
             if (GameScreen* screen = self.Get())
@@ -481,7 +456,30 @@ void GameScreen::OnPauseButtonPressed() {
     if (Vorrendal::Shooter* shooter = Shooter.Get()) shooter->Interupt();
     if (Vorrendal::GameScroll* scroll = GameScroll.Get()) scroll->isScrollDisabled = true;
     IsInputLocked = true;
-    OpenPopup<PausePopup>(kPausePopup, {}, true);
+    OpenPopup<PausePopup>(IfAlive([](GameScreen& screen, PausePopup& pause) {
+        pause.levelNumber = screen.levelNumber;
+        pause.onResume = screen.IfAlive([](GameScreen& s) { s.onGameResumed(); });
+        pause.onQuit = [self = engine::Ref<GameScreen>(&screen)] {
+            GameScreen* s = self.Get();
+            return !s || s->GiveUpLevel();
+        };
+        pause.onGone = screen.IfAlive([](GameScreen& s) {
+            if (Vorrendal::GameScroll* scroll = s.GameScroll.Get()) scroll->PerformScroll();
+        });
+    }));
+}
+
+void GameScreen::PreparePopup(Popup& popup) {
+    BaseScreen::PreparePopup(popup);
+    if (auto* shop = dynamic_cast<BuyBoostersPopup*>(&popup)) {
+        shop->OnOpen.Add(IfAlive([](GameScreen& s) { s.OpenTopCanvas(); }));
+        shop->OnClose.Add(IfAlive([](GameScreen& s) { s.CloseTopCanvas(); }));
+    }
+    if (auto* end = dynamic_cast<EndGamePopup*>(&popup))
+        end->onReplay = IfAlive([](GameScreen& s) {
+            if (s.GameLogic) s.GameLogic->RestartGame();
+            s.CloseTopCanvas();
+        });
 }
 
 void GameScreen::onGameResumed() {
@@ -545,13 +543,10 @@ void GameScreen::OpenLevelCompletedAnimation() {
 void GameScreen::ShowAlert(const std::string& text, std::function<void()> onOk) {
     lastAlert_ = text;
     engine::Log::Info("GameScreen alert: " + text);
-    OpenPopup<AlertPopup>(
-        kAlertPopup,
-        [text, onOk = std::move(onOk)](AlertPopup& popup) {
-            popup.SetText(text);
-            if (onOk) popup.AddClosePressedCallback(onOk);
-        },
-        true);
+    OpenPopup<AlertPopup>([text, onOk = std::move(onOk)](AlertPopup& popup) {
+        popup.SetText(text);
+        if (onOk) popup.AddClosePressedCallback(onOk);
+    });
 }
 
 void GameScreen::CloseLevelCompletedAnimation() {
@@ -620,20 +615,14 @@ void GameScreen::StoreWin(int score, bool popupFollows) {
 }
 
 void GameScreen::OpenWinPopup() {
-    const engine::Ref<GameScreen> self(this);
-    OpenPopup<WinPopup>(
-        kWinPopup,
-        [self](WinPopup& popup) {
-            GameScreen* screen = self.Get();
-            if (!screen) return;
-            PPLevelData::setTemporaryPreviousLevelStar(screen->previousStarCount);
-            popup.previousStarCount = screen->previousStarCount;
-            popup.FxPool = screen->FxPool;
-            if (screen->GameLogic && screen->GameLogic->gameState && screen->levelInfo)
-                popup.setLevelData(*screen->GameLogic->gameState, *screen->levelInfo);
-            screen->HidePlayBehindWin();
-        },
-        true);
+    OpenPopup<WinPopup>(IfAlive([](GameScreen& screen, WinPopup& popup) {
+        PPLevelData::setTemporaryPreviousLevelStar(screen.previousStarCount);
+        popup.previousStarCount = screen.previousStarCount;
+        popup.FxPool = screen.FxPool;
+        if (screen.GameLogic && screen.GameLogic->gameState && screen.levelInfo)
+            popup.setLevelData(*screen.GameLogic->gameState, *screen.levelInfo);
+        screen.HidePlayBehindWin();
+    }));
 }
 
 void GameScreen::HidePlayBehindWin() {
@@ -660,16 +649,15 @@ engine::Routine GameScreen::ContinuePopupAsync() {
 }
 
 void GameScreen::OpenContinuePopup() {
-    const engine::Ref<GameScreen> self(this);
-    OpenPopup<ContinuePopup>(
-        kContinuePopup,
-        [self](ContinuePopup& popup) {
-            GameScreen* screen = self.Get();
-            if (!screen) return;
-            popup.SetInfo(screen);
-            screen->OpenTopCanvas();
-        },
-        true);
+    OpenPopup<ContinuePopup>(IfAlive([](GameScreen& screen, ContinuePopup& popup) {
+        popup.SetInfo(screen.GameConfig, FirstGoal(screen.levelInfo.get()), screen.GameLogic.Get(),
+                      screen.levelNumber);
+        popup.onQuit = screen.IfAlive([](GameScreen& s) {
+            s.CloseTopCanvas();
+            s.StartRoutine(s.OpenLosePopupAsync());
+        });
+        screen.OpenTopCanvas();
+    }));
 }
 
 void GameScreen::OnGameContinued() {
@@ -687,18 +675,12 @@ engine::Routine GameScreen::OpenLosePopupAsync() {
 
 void GameScreen::OpenRetryPopup() {
     PenalizePlayer();
-    const engine::Ref<GameScreen> self(this);
-    OpenPopup<StartGamePopup>(
-        kStartGamePopup,
-        [self](StartGamePopup& popup) {
-            GameScreen* screen = self.Get();
-            popup.LoadLevelData(screen && screen->levelInfo ? screen->levelInfo->Number : 1);
-            popup.setupForRetry();
-        },
-        true);
+    OpenPopup<StartGamePopup>([self = engine::Ref<GameScreen>(this)](StartGamePopup& popup) {
+        const GameScreen* screen = self.Get();
+        popup.LoadLevelData(screen && screen->levelInfo ? screen->levelInfo->Number : 1);
+        popup.setupForRetry();
+    });
 }
-
-void GameScreen::OpenCoinsPopup() { OpenPopup<Popup>(kStorePopup, {}, true); }
 
 bool GameScreen::AttemptAtStake() const { return level && !attemptSettled_; }
 
@@ -706,6 +688,16 @@ void GameScreen::PenalizePlayer() {
     ++livesTaken;
     attemptSettled_ = true;  // the give-up is paid for
     EndLevelLinks::RemoveLife();
+}
+
+bool GameScreen::GiveUpLevel() {
+    // The life goes with the level left: a change refused while another runs takes nothing. The
+    // scene is replaced only at the end of the fade, after the writes below.
+    if (!LeaveLevel()) return false;
+    PenalizePlayer();
+    PPLevelData::setLastLevelFailed(levelNumber);
+    EndLevelLinks::TrackLevelFailed(EndLevelLinks::RemainingBubbles(GameLogic.Get()));
+    return true;
 }
 
 bool GameScreen::LeaveLevel() {

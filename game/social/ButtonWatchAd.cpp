@@ -141,13 +141,12 @@ void ButtonWatchAd::ShowRetryAlert() {
     BaseScreen* screen = engine::World::Current().FindObjectOfType<BaseScreen>();
     if (!screen) return;
     isShowingRetryPopup = true;
-    screen->OpenPopup<AlertPopup>(AlertPopup::kTemplatePath,
-                                  [self = engine::Ref<ButtonWatchAd>(this)](AlertPopup& alert) {
-                                      alert.SetText(kRetryAlertText);
-                                      alert.OnClose.Add([self] {
-                                          if (ButtonWatchAd* button = self.Get()) button->isShowingRetryPopup = false;
-                                      });
-                                  });
+    screen->OpenPopup<AlertPopup>([self = engine::Ref<ButtonWatchAd>(this)](AlertPopup& alert) {
+        alert.SetText(kRetryAlertText);
+        alert.OnClose.Add([self] {
+            if (ButtonWatchAd* button = self.Get()) button->isShowingRetryPopup = false;
+        });
+    });
 }
 
 void ButtonWatchAd::SetInteractable(bool on) {
