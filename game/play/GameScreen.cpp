@@ -62,6 +62,7 @@
 #include "game/play/InGameBoostersWidget.h"
 #include "game/play/InputDetector.h"
 #include "game/play/LevelGoal.h"
+#include "game/play/LevelWiring.h"
 #include "game/play/LevelObjectivePopup.h"
 #include "game/play/Orb.h"
 #include "game/play/PausePopup.h"
@@ -1064,7 +1065,6 @@ void BuildGameScreenScene() {
     // The scroller.
     engine::GameObject* scrollObject = Make("GameScroll");
     auto* scroll = scrollObject->AddComponent<GameScroll>();
-    scroll->gameScreen = screen;
     scroll->cameraMain = camera;
     scroll->bottomLinePivot = bottomPivotRect;
     scroll->GOBottomLine = bottomLine;
@@ -1076,7 +1076,6 @@ void BuildGameScreenScene() {
     scroll->RTBgMain = main->GetComponent<engine::ui::RectTransform>();
     scroll->RTScrollGameElements = elements->GetComponent<engine::ui::RectTransform>();
     scroll->ScrollLevelPosition = scrollLevelPosition;
-    scroll->bubbleGrid = grid;
 
     // Lives come back while the level is played, and a give-up's life is taken through it.
     Make("LivesTimer")->AddComponent<CheckForFreeLives>();
@@ -1110,37 +1109,30 @@ void BuildGameScreenScene() {
     screen->launcherBase = base;
     screen->fallHelper = fallRoot;
 
-    logic->gameConfig = config;
-    logic->gameScreen = screen;
-    logic->gameScroll = scroll;
-    logic->playerBubbles = queue;
-    logic->bubbleFactory = factory;
-    logic->gameUi = ui;
-    logic->fxPool = fxPool;
-    logic->scoreTextPool = scoreTextPool;
-    logic->chef = chef;
-    logic->hudGoals = hudGoals;
+    WireLevel({.config = config,
+               .logic = logic,
+               .screen = screen,
+               .scroll = scroll,
+               .queue = queue,
+               .shooter = shooter,
+               .factory = factory,
+               .bubblePool = bubblePool,
+               .fxPool = fxPool,
+               .scoreTextPool = scoreTextPool,
+               .ui = ui,
+               .chef = chef,
+               .hudGoals = hudGoals,
+               .grid = grid});
     logic->birdTemplate = Bird::kTemplatePath;
-    factory->GameLogic = logic;
-    factory->BubblePool = bubblePool;
     tutorials->gameConfig = config;
 
     shooter->GOPredictionBubble = ghost;
-    shooter->GameScreen = screen;
-    shooter->PlayerBubbles = queue;
     shooter->primaryBubblePivot = primaryPivot;
     shooter->lineRenderer = line;
     shooter->AOEAnimationPool = ringPool;
-    shooter->Chef = chef;
     shooter->HUDtopBar = topBarGroup;
 
-    queue->GameConfig = config;
-    queue->GameScreen = screen;
-    queue->BubblePool = bubblePool;
-    queue->BubbleFactory = factory;
-    queue->Shooter = shooter;
     queue->buttonSwitch = swapButton;
-    queue->chef = chef;
     queue->primaryBubblePivot = primaryPivot;
     queue->secondaryBubblePivot = secondaryPivot;
     queue->tertiaryBubblePivot = tertiaryPivot;
