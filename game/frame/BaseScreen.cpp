@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/frame/AndroidHelper.h"
+#include "game/frame/PopupLayout.h"
 #include "game/social/NotificationManager.h"
 
 namespace Vorrendal {
@@ -109,11 +110,7 @@ engine::GameObject* BaseScreen::EnsurePanel() {
     engine::ui::Canvas* canvas = Canvas.Get();
     engine::World& world = GetGameObject()->GetWorld();
     engine::GameObject* panel = world.CreateObject(kPanelName, canvas ? canvas->GetGameObject() : nullptr);
-    auto* rect = panel->AddComponent<engine::ui::RectTransform>();
-    rect->SetAnchors({0, 0}, {1, 1});
-    rect->SetPivot({0.5f, 0.5f});
-    rect->SetSizeDelta({0, 0});
-    rect->SetAnchoredPosition({0, 0});
+    PopupLayout::Stretch(panel);
     auto* image = panel->AddComponent<engine::ui::Image>();
     image->SetColor({0, 0, 0, 0});
     // Blocks every touch to what lies below, even while fully clear.

@@ -32,13 +32,6 @@ constexpr float kStarSize = 60;
 constexpr float kStarsHeight = -78;
 constexpr float kNumberHeight = 22;
 
-engine::ui::RectTransform* Stretch(engine::GameObject* object) {
-    auto* rect = object->AddComponent<engine::ui::RectTransform>();
-    rect->SetAnchors({0, 0}, {1, 1});
-    rect->SetSizeDelta({0, 0});
-    return rect;
-}
-
 }  // namespace
 
 void LevelScreen::OnStarted() {
@@ -156,12 +149,12 @@ namespace {
 void BuildLevelScreenScene() {
     engine::World& world = engine::World::Current();
     engine::GameObject* canvasObject = world.CreateObject("Canvas");
-    Stretch(canvasObject);
+    PopupLayout::Stretch(canvasObject);
     auto* canvas = canvasObject->AddComponent<engine::ui::Canvas>();
     canvasObject->AddComponent<engine::ui::CanvasScaler>();
 
     engine::GameObject* background = world.CreateObject("Background", canvasObject);
-    Stretch(background);
+    PopupLayout::Stretch(background);
     auto* image = background->AddComponent<engine::ui::Image>();
     image->SetSprite("white");
     image->SetColor({0.55f, 0.78f, 0.93f, 1});
