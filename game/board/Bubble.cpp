@@ -29,6 +29,12 @@
 namespace Vorrendal {
 
 namespace {
+
+const engine::LogArea kLog("Bubble: ");
+
+}  // namespace
+
+namespace {
 // The grid cell a bubble names, when it lies inside the grid's storage.
 engine::Ref<Bubble>* CellOf(Level& level, int row, int column) {
     if (row < 0 || column < 0 || static_cast<size_t>(row) >= level.Tiles.size()) return nullptr;
@@ -88,7 +94,7 @@ void Bubble::ReturnOverlays() {
         for (const auto& ref : overlays) {
             engine::GameObject* overlay = ref.Get();
             if (overlay && !PooledObject::ReturnToPool(overlay))
-                engine::Log::Warning("Bubble: overlay '" + overlay->Name() + "' has no pool to go back to");
+                kLog.Warning("overlay '" + overlay->Name() + "' has no pool to go back to");
         }
     }
     hasSpiderWeb = false;

@@ -18,6 +18,12 @@
 namespace Vorrendal {
 
 namespace {
+
+const engine::LogArea kLog("BubbleFactory: ");
+
+}  // namespace
+
+namespace {
 constexpr int kWingsSortingOrder = 3;
 constexpr int kColorCount = 5;
 
@@ -28,7 +34,7 @@ std::string BubbleFactory::ColorKey(int place) { return "available_colors_" + st
 
 Vorrendal::BubblePool* BubbleFactory::Pools() const {
     Vorrendal::BubblePool* pools = BubblePool.Get();
-    if (!pools) engine::Log::Error("BubbleFactory: no bubble pool");
+    if (!pools) kLog.Error("no bubble pool");
     return pools;
 }
 
@@ -44,7 +50,7 @@ engine::GameObject* BubbleFactory::Take(ObjectPool* pool) const {
 void BubbleFactory::PreLevelInitialize(std::shared_ptr<LevelInfo> info) {
     levelInfo = std::move(info);
     if (!levelInfo) {
-        engine::Log::Error("BubbleFactory: no level record");
+        kLog.Error("no level record");
         return;
     }
     engine::PrefsStore& prefs = engine::PrefsStore::Current();
@@ -131,7 +137,7 @@ engine::GameObject* BubbleFactory::CreateBubble(const TileInfo* tile) {
         if (t->hasChameleon) return Dress(GetChameleonBubble(), *t);
         const int count = static_cast<int>(RandomizedColorBubblePrefabs.size());
         if (count == 0) {
-            engine::Log::Error("BubbleFactory: a random tile needs a colour order");
+            kLog.Error("a random tile needs a colour order");
             return nullptr;
         }
         const int place = ((static_cast<int>(t->Type) % count) + count) % count;

@@ -53,6 +53,12 @@
 
 namespace Vorrendal {
 
+namespace {
+
+const engine::LogArea kLog("GameLogic: ");
+
+}  // namespace
+
 engine::Ref<GameLogic> GameLogic::Instance;
 
 namespace {
@@ -119,7 +125,7 @@ void EmptyCellOf(Level& level, const Bubble* bubble) {
 
 void ReturnObject(engine::GameObject* object) {
     if (object && !PooledObject::ReturnToPool(object))
-        engine::Log::Warning("GameLogic: '" + object->Name() + "' has no pool to go back to");
+        kLog.Warning("'" + object->Name() + "' has no pool to go back to");
 }
 
 }  // namespace
@@ -867,7 +873,7 @@ engine::Routine GameLogic::ParticleFlight(engine::Vec3 position, float rotation,
     effect->SetRotationZ(rotation);
     ParticleToTarget* flight = effect->GetComponent<ParticleToTarget>();
     if (!flight) {
-        engine::Log::Warning("GameLogic: the charge effect '" + effect->Name() + "' cannot fly to the orb");
+        kLog.Warning("the charge effect '" + effect->Name() + "' cannot fly to the orb");
         OnParticleArrived(effect);
         co_return;
     }

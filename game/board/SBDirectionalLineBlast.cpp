@@ -19,6 +19,8 @@ namespace Vorrendal {
 
 namespace {
 
+const engine::LogArea kLog("SBDirectionalLineBlast: ");
+
 using Direction = SBDirectionalLineBlast::Direction;
 
 constexpr std::array<float, SBDirectionalLineBlast::kDirectionCount> kAngles{180, 120, 60, 0, 300, 240};
@@ -163,7 +165,7 @@ void SBDirectionalLineBlast::Shoot() {
     if (engine::GameObject* body = GetGameObject()->GetChild(0)) body->SetActive(false);
     SoundPlayer::PlaySoundFx("DirectionalBlast", 1);
     if (!plane) {
-        engine::Log::Warning("SBDirectionalLineBlast: no plane; the blast ends at once");
+        kLog.Warning("no plane; the blast ends at once");
         FlightEnded();
         return;
     }
@@ -185,7 +187,7 @@ void SBDirectionalLineBlast::FlightEnded() {
     }
     engine::GameObject* self = GetGameObject();
     if (!PooledObject::ReturnToPool(self)) {
-        engine::Log::Warning("SBDirectionalLineBlast: '" + self->Name() + "' has no pool to go back to");
+        kLog.Warning("'" + self->Name() + "' has no pool to go back to");
         self->SetActive(false);
     }
 }

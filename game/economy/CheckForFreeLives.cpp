@@ -22,6 +22,8 @@ namespace Vorrendal {
 
 namespace {
 
+const engine::LogArea kLog("CheckForFreeLives: ");
+
 constexpr int64_t kTicksPerSecond = 10'000'000;
 constexpr float kUnlimitedRefreshSeconds = 1.0f;
 // An active object of this name means a level is being played.
@@ -96,7 +98,7 @@ void CheckForFreeLives::CheckLives() {
         if (seconds > perLife) {
             // Never written more than one interval ahead: the clock was moved back. Waiting for it
             // to catch up could take days.
-            engine::Log::Info("CheckForFreeLives: next life was more than one interval ahead; the clock moved back");
+            kLog.Info("next life was more than one interval ahead; the clock moved back");
             seconds = perLife;
         }
         StartCountdown(static_cast<int>(seconds));

@@ -16,6 +16,12 @@
 
 namespace Vorrendal {
 
+namespace {
+
+const engine::LogArea kLog("Transition: ");
+
+}  // namespace
+
 engine::Ref<engine::GameObject> Transition::canvasObject;
 
 namespace {
@@ -71,7 +77,7 @@ engine::GameObject* Transition::MakeOverlay(const engine::Template& transitionPr
             made->SetPosition({0, 0, 0});
             made->SetRotationZ(0);
         } else {
-            engine::Log::Error("Transition: overlay template '" + transitionPrefab.Path() + "' built nothing");
+            kLog.Error("overlay template '" + transitionPrefab.Path() + "' built nothing");
         }
     }
     if (!made) {

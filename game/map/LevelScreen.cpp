@@ -23,6 +23,8 @@ namespace Vorrendal {
 
 namespace {
 
+const engine::LogArea kLog("LevelScreen: ");
+
 constexpr engine::Vec2 kButtonSize{240, 240};
 constexpr float kColumnStep = 300;
 constexpr float kRowStep = 330;
@@ -72,7 +74,7 @@ void LevelScreen::BuildLevelButtons() {
             if (status == EnChapterFetchStatus::success) chapter = std::move(data);
         });
     if (!chapter) {
-        engine::Log::Error("LevelScreen: chapter 1 could not be loaded; no levels to show");
+        kLog.Error("chapter 1 could not be loaded; no levels to show");
         return;
     }
     for (size_t i = 0; i < chapter->levels.size(); ++i) AddLevelButton(chapter->levels[i].Number, i);

@@ -22,6 +22,8 @@ namespace Vorrendal {
 
 namespace {
 
+const engine::LogArea kLog("ButtonPGB: ");
+
 engine::ui::Image* ChildImage(engine::GameObject* owner, const char* name) {
     engine::GameObject* child = owner->Find(name);
     return child ? child->GetComponent<engine::ui::Image>() : nullptr;
@@ -89,7 +91,7 @@ void ButtonPGB::btnPGBPressed() {
     }
     BaseScreen* screen = baseScreen.Get();
     if (!screen) {
-        engine::Log::Warning("ButtonPGB: no screen to open the booster shop on");
+        kLog.Warning("no screen to open the booster shop on");
         return;
     }
     const engine::Ref<ButtonPGB> self(this);

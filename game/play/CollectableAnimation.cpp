@@ -14,6 +14,12 @@
 
 namespace Vorrendal {
 
+namespace {
+
+const engine::LogArea kLog("CollectableAnimation: ");
+
+}  // namespace
+
 void CollectableAnimation::OnStarted() { pooledObject = GetComponent<PooledObject>(); }
 
 void CollectableAnimation::OnActivated() {
@@ -55,7 +61,7 @@ void CollectableAnimation::collectAnim() {
             PooledObject::ReturnToPool(object);
         } else {
             // Not from a pool: put it away all the same, so it stops showing.
-            engine::Log::Warning("CollectableAnimation: '" + object->Name() + "' has no pool");
+            kLog.Warning("'" + object->Name() + "' has no pool");
             object->SetActive(false);
         }
     });

@@ -135,7 +135,7 @@ void GameScreen::ResetObjectPools() {
 }
 
 void GameScreen::InitializeLevel() {
-    ++levelsInitialized;
+    ++counts.levelsInitialized;
     if (!Wired()) return;
     if (const int stored = PPLevelData::getLastPlayedLevel(); stored != 0) levelNumber = stored;
     if (!LoadLevel(levelNumber)) return;
@@ -342,7 +342,7 @@ void GameScreen::openObjectivePopup() {
 }
 
 void GameScreen::firstAttemptFlow() {
-    ++levelStartedRaised;
+    ++counts.levelStartedRaised;
     LevelStartedEvent.Raise(levelNumber);
     const bool firstAttempt = PPLevelData::getLevelAttemptStatus(levelNumber) &&
                               PPLevelData::getLastLevelAttempted() < levelNumber;
@@ -427,7 +427,7 @@ bool GameScreen::CanPlayerShoot() const {
 }
 
 void GameScreen::UnlockInput() {
-    ++unlockInputCalls;
+    ++counts.unlockInputCalls;
     // A chain of boosters or voids is still resolving: the shot is not over.
     if (const Vorrendal::GameLogic* logic = GameLogic.Get();
         logic && (logic->IsChainingBoosters || logic->IsChainingVoids))
@@ -486,7 +486,7 @@ void GameScreen::ApplyBooster(IGBBubbleType boosterBubbleType) {
 }
 
 void GameScreen::MoveNeighbours(Bubble* shotColorBubble, int row, float strength) {
-    ++moveNeighboursCalls;
+    ++counts.moveNeighboursCalls;
     if (!shotColorBubble || !level || row < 0 || row >= level->Rows) return;
     const engine::Vec3 from = shotColorBubble->GetGameObject()->Position();
     for (const auto& cell : level->Tiles[static_cast<size_t>(row)]) {
@@ -521,7 +521,7 @@ void GameScreen::startLevelScroll() { engine::Log::Info("Game screen scrolling")
 // The end of a level
 
 void GameScreen::OpenLevelCompletedAnimation() {
-    ++levelCompletedAnimations;
+    ++counts.levelCompletedAnimations;
     attemptSettled_ = true;  // won: leaving now gives nothing up
     if (!(GameLogic && GameLogic->GOBird)) SoundPlayer::PlaySoundFx("LevelComplete", 1);
 }
@@ -540,7 +540,7 @@ void GameScreen::CloseLevelCompletedAnimation() {
 }
 
 engine::Routine GameScreen::OpenWinPopupAsync() {
-    ++winPopups;
+    ++counts.winPopups;
     winToStore_ = true;
     if (Chef* cook = chef.Get()) cook->PlayGameOverReactionAnimation(true);
     co_await engine::Seconds(kWinPopupDelay);
@@ -572,7 +572,7 @@ void GameScreen::OnApplicationQuit() {
     const Vorrendal::GameLogic* logic = GameLogic.Get();
     if (!logic || !logic->gameState || !levelInfo) return;
     const int64_t reached = static_cast<int64_t>(logic->gameState->Score) + PointsToCome();
-    engine::Log::Info("GameScreen: the game quits before the win was stored; storing it now");
+    kLog.Info("the game quits before the win was stored; storing it now");
     StoreWin(WinScore(static_cast<int>(std::min<int64_t>(reached, std::numeric_limits<int>::max()))), false);
 }
 
@@ -624,7 +624,7 @@ float GameScreen::LoseWait() const {
 }
 
 engine::Routine GameScreen::ContinuePopupAsync() {
-    ++continuePopups;
+    ++counts.continuePopups;
     Chef* cook = chef.Get();
     if (cook) cook->PlayGameOverReactionAnimation(false);
     SoundPlayer::PlaySoundFx(GameLogic && GameLogic->GOBird ? "BirdLose" : "NormalLose", 1);
@@ -647,7 +647,7 @@ void GameScreen::OpenContinuePopup() {
 }
 
 void GameScreen::OnGameContinued() {
-    ++gameContinued;
+    ++counts.gameContinued;
     if (Chef* cook = chef.Get()) cook->PlayIdleAnimation();
     CloseTopCanvas();
     UnlockInput();
@@ -671,7 +671,7 @@ void GameScreen::OpenRetryPopup() {
 bool GameScreen::AttemptAtStake() const { return level && !attemptSettled_; }
 
 void GameScreen::PenalizePlayer() {
-    ++livesTaken;
+    ++counts.livesTaken;
     attemptSettled_ = true;  // the give-up is paid for
     EndLevelLinks::RemoveLife();
 }
@@ -696,7 +696,7 @@ bool GameScreen::LeaveLevel() {
 }
 
 void GameScreen::OnGameRestarted() {
-    ++gameRestarted;
+    ++counts.gameRestarted;
     if (!Wired()) return;
     // Covers, webs and wings ride on their bubbles: they go back first, then whatever the last
     // attempt left on the board or in the launcher.

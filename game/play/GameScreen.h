@@ -184,16 +184,18 @@ public:
     const std::string& LastAlertText() const { return lastAlert_; }
 
     // Counts kept for the level's tools and tests.
-    int unlockInputCalls = 0;
-    int moveNeighboursCalls = 0;
-    int levelCompletedAnimations = 0;
-    int winPopups = 0;
-    int continuePopups = 0;
-    int gameContinued = 0;
-    int gameRestarted = 0;
-    int livesTaken = 0;
-    int levelsInitialized = 0;
-    int levelStartedRaised = 0;
+    struct Counts {
+        int unlockInputCalls = 0;
+        int moveNeighboursCalls = 0;
+        int levelCompletedAnimations = 0;
+        int winPopups = 0;
+        int continuePopups = 0;
+        int gameContinued = 0;
+        int gameRestarted = 0;
+        int livesTaken = 0;
+        int levelsInitialized = 0;
+        int levelStartedRaised = 0;
+    } counts;
 
 protected:
     void OnStarted() override;

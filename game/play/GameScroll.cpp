@@ -32,6 +32,8 @@ namespace Vorrendal {
 
 namespace {
 
+const engine::LogArea kLog("Scroll: ");
+
 bool GoalIs(const std::shared_ptr<LevelGoal>& goal, LevelObjectiveType type) {
     return goal && goal->GetLevelType() == type;
 }
@@ -177,7 +179,7 @@ void GameScroll::ScrollLevel(float rows, float animationDuration, bool initiated
 }
 
 void GameScroll::FixBubblePositions() {
-    engine::Log::Info("Scroll: Fixing bubble position");
+    kLog.Info("Fixing bubble position");
     const float step = RowStep();
     const float parked = 0.5f * tileHeight + static_cast<float>(kSmallBoardGround) * step;
     const float lineTop = topLine ? topLine->Position().y : 0.0f;

@@ -465,7 +465,7 @@ void PlayerBubbles::ShootBubble(engine::Vec2 shootDir, engine::Vec2 hitPoint, co
 // The advance
 
 void PlayerBubbles::HandleEvent(ETurnCompletedEvent /*evt*/) {
-    ++turnsCompleted;
+    ++counts.turnsCompleted;
     const GameLogic* logic = gameLogic.Get();
     if (logic && logic->gameHasEnded) {
         SetScreenEffect(false);
@@ -721,7 +721,7 @@ engine::Routine PlayerBubbles::CompleteHookShot() {
 // End of the level, continue, the charge orb
 
 void PlayerBubbles::OnGameEnded() {
-    ++gameEndedCalls;
+    ++counts.gameEndedCalls;
     if (engine::ParticleSystem* particles = EnergyOrbParticles.Get()) particles->Stop();
 }
 
@@ -734,7 +734,7 @@ void PlayerBubbles::OnGameContinued() {
 }
 
 void PlayerBubbles::PlayEndGameSequence() {
-    ++endGameSequences;
+    ++counts.endGameSequences;
     EndGameBubbleSequence::Start(*this);
 }
 

@@ -139,9 +139,11 @@ public:
     void updateShooterBubbles();
 
     // Counts kept for the level's tools and tests.
-    int gameEndedCalls = 0;
-    int endGameSequences = 0;
-    int turnsCompleted = 0;
+    struct Counts {
+        int gameEndedCalls = 0;
+        int endGameSequences = 0;
+        int turnsCompleted = 0;
+    } counts;
 
 protected:
     void OnCreated() override;

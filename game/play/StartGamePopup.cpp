@@ -35,6 +35,8 @@ namespace Vorrendal {
 
 namespace {
 
+const engine::LogArea kLog("StartGamePopup: ");
+
 constexpr std::array<PGBType, 3> kPGBOrder{PGBType::ExtraBubbles, PGBType::SuperSwap, PGBType::ChargeFill};
 
 // Where the scoreboard and the video button go when the rows above them are missing.
@@ -110,7 +112,7 @@ void StartGamePopup::LoadLevelData(int levelNum) {
         BubbleFactory::StoreShuffledColors(*record);
         if (!record->Goals.empty() && record->Goals[0]) setupLevelObjective(*record->Goals[0]);
     } else {
-        engine::Log::Error("StartGamePopup: no record for level " + std::to_string(levelNum));
+        kLog.Error("no record for level " + std::to_string(levelNum));
     }
 
     LoadScoreBoard();
