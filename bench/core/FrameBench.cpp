@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "game/board/EventRecords.h"
 #include "game/frame/EventManager.h"
-#include "game/frame/EventRecords.h"
 
 namespace {
 

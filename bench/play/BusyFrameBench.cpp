@@ -21,6 +21,7 @@
 #include "engine/storage/PrefsStore.h"
 #include "game/art/GameArt.h"
 #include "game/board/Bubble.h"
+#include "game/board/BubbleFactory.h"
 #include "game/board/ColorBubble.h"
 #include "game/board/GameLogic.h"
 #include "game/board/Level.h"
@@ -96,7 +97,7 @@ struct BusyLevel {
         content.WriteChapter(1, testing_support::PictureChapterJson({level}));
         Vorrendal::PPLevelData::setLastPlayedLevel(1);
         if (auto record = Vorrendal::ChapterAssetsManager::Instance()->getLevelInfo(1))
-            Vorrendal::GameScreen::StoreShuffledColors(*record);
+            Vorrendal::BubbleFactory::StoreShuffledColors(*record);
         rig.World().LoadScene(Vorrendal::GameScreen::kSceneName);
         rig.Step();
         screen = rig.World().FindObjectOfType<Vorrendal::GameScreen>();

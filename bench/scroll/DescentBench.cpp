@@ -27,6 +27,7 @@
 #include "game/board/ScreenLayoutInfo.h"
 #include "game/play/GameScroll.h"
 #include "game/play/LevelGoal.h"
+#include "game/play/LevelWiring.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ struct DescendingBoard {
         logic->GameStarted = true;
 
         scroll = screen->AddComponent<Vorrendal::GameScroll>();
-        scroll->bubbleGrid = grid;
+        Vorrendal::WireLevel({.logic = logic, .scroll = scroll, .grid = grid});
         // Far below and far above: the run never fails the level nor drops a whole row.
         scroll->GOBottomLine = world.CreateObject("BottomLine");
         scroll->GOBottomLine->SetPosition({0, -1e6f, 0});

@@ -57,6 +57,7 @@
 #include "game/play/GameScroll.h"
 #include "game/play/HUDGoals.h"
 #include "game/play/LevelGoal.h"
+#include "game/play/LevelWiring.h"
 #include "game/play/PlayerBubbles.h"
 #include "game/play/ScoreText.h"
 #include "game/play/ScoreWidget.h"
@@ -143,27 +144,24 @@ struct TurnBoard {
         engine::GameObject* screen = world.CreateObject("GameScreen");
         logic = screen->AddComponent<Vorrendal::GameLogic>();
         factory = screen->AddComponent<Vorrendal::BubbleFactory>();
-        factory->GameLogic = logic;
-        factory->BubblePool = pools->GetComponentInChildren<Vorrendal::BubblePool>();
-        logic->bubbleFactory = factory;
-        logic->fxPool = pools->GetComponentInChildren<Vorrendal::FxPool>();
+        Vorrendal::WireLevel({.logic = logic,
+                              .factory = factory,
+                              .bubblePool = pools->GetComponentInChildren<Vorrendal::BubblePool>(),
+                              .fxPool = pools->GetComponentInChildren<Vorrendal::FxPool>()});
         auto* gameScreen = screen->AddComponent<Vorrendal::GameScreen>();
         auto* scroll = screen->AddComponent<Vorrendal::GameScroll>();
         launcher = screen->AddComponent<Vorrendal::PlayerBubbles>();
         auto* goals = screen->AddComponent<Vorrendal::HUDGoals>();
-        launcher->gameLogic = logic;
-        scroll->gameScreen = gameScreen;
-        logic->gameScreen = gameScreen;
-        logic->gameScroll = scroll;
-        logic->playerBubbles = launcher;
-        logic->hudGoals = goals;
 
         const float tile = 0.536f;
         layout = Vorrendal::ScreenLayoutInfo{tile, Vorrendal::LevelUtils::getHeightOffset(tile, tile * 0.5f),
                                              tile * kColumns, tile * std::max(rows, 1)};
         level = std::make_shared<Vorrendal::Level>(std::max(rows, 1), kColumns);
         grid = world.CreateObject("BubbleGrid");
-        scroll->bubbleGrid = grid;
+        // The launcher only holds the shot: it gets neither the factory nor the screen, so it
+        // neither refills nor plays the end of a cleared level.
+        Vorrendal::WireLevel({.logic = logic, .queue = launcher});
+        Vorrendal::WireLevel({.logic = logic, .screen = gameScreen, .scroll = scroll, .hudGoals = goals, .grid = grid});
         topLine = world.CreateObject("TopLine", grid);
         topLine->SetLocalPosition({0, layout.TileHeight * 0.5f + 0.11f, 0});
         level->topLine = topLine;

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/anim/CallRecording.h"
+#include "engine/core/BlockPool.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/detail/BlockPool.h"
 #include "engine/core/Log.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -85,7 +85,7 @@ std::shared_ptr<SkeletonAnimation::TrackEntry> SkeletonAnimation::MakeEntry(int 
         Log::Warning("Skeleton: no clip '" + std::string(clip) + "'");
         return nullptr;
     }
-    auto entry = detail::MakePooled<TrackEntry>();  // a clip restarted by every arriving faller
+    auto entry = MakePooled<TrackEntry>();  // a clip restarted by every arriving faller
     entry->track = track;
     entry->clip = c->name;
     entry->loop = loop;

@@ -1,4 +1,4 @@
-#include "engine/core/detail/BlockPool.h"
+#include "engine/core/BlockPool.h"
 
 #include <algorithm>
 #include <array>
@@ -15,7 +15,7 @@
 #define ENGINE_BLOCK_POOL_REUSE 1
 #endif
 
-namespace engine::detail {
+namespace engine {
 
 #if ENGINE_BLOCK_POOL_REUSE
 namespace {
@@ -105,4 +105,4 @@ void ReserveBlocks(std::size_t) {}
 
 #endif
 
-}  // namespace engine::detail
+}  // namespace engine

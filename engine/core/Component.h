@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
-#include "engine/core/detail/BlockPool.h"
 
 namespace engine {
 
@@ -83,7 +83,7 @@ private:
     uint32_t liveRoutines_ = 0;  // routines it owns that have not ended
     // Its routines in start order (ended ones linger until the list empties), so stopping one
     // owner's does not walk all.
-    std::vector<std::weak_ptr<detail::RoutineState>, detail::BlockAllocator<std::weak_ptr<detail::RoutineState>>>
+    std::vector<std::weak_ptr<detail::RoutineState>, BlockAllocator<std::weak_ptr<detail::RoutineState>>>
         ownedRoutines_;
 };
 

@@ -1,15 +1,15 @@
 #include "engine/core/Routine.h"
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Templates.h"
 #include "engine/core/World.h"
-#include "engine/core/detail/BlockPool.h"
 #include "engine/core/detail/RoutineState.h"
 
 namespace engine {
 
-void* Routine::promise_type::operator new(std::size_t size) { return detail::AllocateBlock(size); }
+void* Routine::promise_type::operator new(std::size_t size) { return AllocateBlock(size); }
 void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
-    detail::FreeBlock(frame, size);
+    FreeBlock(frame, size);
 }
 
 namespace {

@@ -38,7 +38,7 @@ public:
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
 
-        // Frames come from the engine's recycled blocks (see detail/BlockPool.h).
+        // Frames come from the engine's recycled blocks (see BlockPool.h).
         static void* operator new(std::size_t size);
         static void operator delete(void* frame, std::size_t size) noexcept;
     };

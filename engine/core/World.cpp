@@ -4,9 +4,9 @@
 #include <stdexcept>
 #include <unordered_set>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/core/detail/BlockPool.h"
 #include "engine/core/detail/RoutineState.h"
 
 namespace engine {
@@ -656,7 +656,7 @@ void World::QuitNow() {
 // Routines
 
 std::shared_ptr<detail::RoutineState> World::Adopt(Component* owner, Routine::Handle h) {
-    auto s = detail::MakePooled<detail::RoutineState>();
+    auto s = MakePooled<detail::RoutineState>();
     s->handle = h;
     s->owner = Ref<Component>(owner);
     h.promise().state = s.get();

@@ -5,8 +5,8 @@
 #include <span>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Math.h"
-#include "engine/core/detail/BlockPool.h"
 
 namespace engine {
 
@@ -25,7 +25,7 @@ public:
     // The point at this share of the length (clamped to 0..1).
     Vec3 PointAt(double fraction) const;
     // Recycled memory: a big fall builds and drops a curve per bubble in one frame.
-    using SampleList = std::vector<Vec3, detail::BlockAllocator<Vec3>>;
+    using SampleList = std::vector<Vec3, BlockAllocator<Vec3>>;
     const SampleList& Samples() const { return samples_; }
 
     // A Catmull-Rom point between p1 (t = 0) and p2 (t = 1).
@@ -33,7 +33,7 @@ public:
 
 private:
     SampleList samples_;
-    std::vector<float, detail::BlockAllocator<float>> distances_;  // from the first sample, one per sample
+    std::vector<float, BlockAllocator<float>> distances_;  // from the first sample, one per sample
     float length_ = 0;
 };
 

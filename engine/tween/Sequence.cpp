@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Log.h"
-#include "engine/core/detail/BlockPool.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/detail/TweenNode.h"
 
@@ -206,7 +206,7 @@ const LogArea& Area() {
 Sequence Sequence::Create() {
     TweenManager* manager = TweenManager::Current();
     if (!manager) return {};
-    auto node = detail::MakePooled<detail::SequenceNode>();
+    auto node = MakePooled<detail::SequenceNode>();
     manager->Add(node);
     return Sequence(node);
 }
@@ -254,13 +254,13 @@ Sequence& Sequence::Insert(float atSeconds, const TweenHandle& member) {
 Sequence& Sequence::Prepend(const TweenHandle& member) { return Add(member.Lock(), Place::Prepend, 0, "Prepend"); }
 
 Sequence& Sequence::AppendCallback(std::function<void()> fn) {
-    return Add(detail::MakePooled<detail::CallbackNode>(std::move(fn)), Place::Append, 0, "AppendCallback");
+    return Add(MakePooled<detail::CallbackNode>(std::move(fn)), Place::Append, 0, "AppendCallback");
 }
 Sequence& Sequence::InsertCallback(float atSeconds, std::function<void()> fn) {
-    return Add(detail::MakePooled<detail::CallbackNode>(std::move(fn)), Place::Insert, atSeconds, "InsertCallback");
+    return Add(MakePooled<detail::CallbackNode>(std::move(fn)), Place::Insert, atSeconds, "InsertCallback");
 }
 Sequence& Sequence::PrependCallback(std::function<void()> fn) {
-    return Add(detail::MakePooled<detail::CallbackNode>(std::move(fn)), Place::Prepend, 0, "PrependCallback");
+    return Add(MakePooled<detail::CallbackNode>(std::move(fn)), Place::Prepend, 0, "PrependCallback");
 }
 
 Sequence& Sequence::AppendInterval(float seconds) {

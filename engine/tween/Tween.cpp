@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/detail/BlockPool.h"
 #include "engine/core/World.h"
 // The awaiter sets its routine's wait the way the core's own awaiters do.
 #include "engine/tween/TweenManager.h"
@@ -49,7 +49,7 @@ bool Finished(const std::weak_ptr<detail::TweenNode>& weak) {
 }
 
 detail::TweenNode::Callback ToCallback(std::function<void()> fn) {
-    return fn ? detail::MakePooled<std::function<void()>>(std::move(fn)) : nullptr;
+    return fn ? MakePooled<std::function<void()>>(std::move(fn)) : nullptr;
 }
 
 Ref<Object> RefTo(const Object* object) { return Ref<Object>(const_cast<Object*>(object)); }
@@ -80,7 +80,7 @@ void Write(GameObject& o, Part part, Vec3 v) {
 Node VectorNode(GameObject* object, Part part, Vec3 to, float seconds) {
     if (!object) return nullptr;
     const Ref<GameObject> ref(object);
-    return detail::MakePooled<detail::ValueTweener<Vec3>>(
+    return MakePooled<detail::ValueTweener<Vec3>>(
         [ref, part] {
             const GameObject* o = ref.Get();
             return o ? Read(*o, part) : Vec3{};
@@ -94,7 +94,7 @@ Node VectorNode(GameObject* object, Part part, Vec3 to, float seconds) {
 Node AxisNode(GameObject* object, Part part, float Vec3::*axis, float to, float seconds) {
     if (!object) return nullptr;
     const Ref<GameObject> ref(object);
-    return detail::MakePooled<detail::ValueTweener<float>>(
+    return MakePooled<detail::ValueTweener<float>>(
         [ref, part, axis] {
             const GameObject* o = ref.Get();
             return o ? Read(*o, part).*axis : 0.0f;
@@ -112,7 +112,7 @@ Node AxisNode(GameObject* object, Part part, float Vec3::*axis, float to, float 
 Node AngleNode(GameObject* object, bool local, float degrees, float seconds, RotateMode mode) {
     if (!object) return nullptr;
     const Ref<GameObject> ref(object);
-    auto node = detail::MakePooled<detail::ValueTweener<float>>(
+    auto node = MakePooled<detail::ValueTweener<float>>(
         [ref, local] {
             const GameObject* o = ref.Get();
             return o ? (local ? o->LocalRotationZ() : o->RotationZ()) : 0.0f;
@@ -291,7 +291,7 @@ Tween Tween::Property(Getter<T> get, Setter<T> set, T value, float seconds, deta
         Area().Error("a property tween needs a getter and a setter");
         return {};
     }
-    return Adopt(detail::MakePooled<detail::ValueTweener<T>>(std::move(get), std::move(set), value, form, NonNegative(seconds)),
+    return Adopt(MakePooled<detail::ValueTweener<T>>(std::move(get), std::move(set), value, form, NonNegative(seconds)),
                  nullptr, "a property tween");
 }
 
@@ -318,10 +318,10 @@ Tween Tween::LocalMoveZ(GameObject* o, float to, float s) {
 }
 
 Tween Tween::BlendableMoveBy(GameObject* o, Vec3 by, float s) {
-    return Adopt(o ? detail::MakePooled<detail::BlendMoveTweener>(o, by, false, NonNegative(s)) : nullptr, o, "BlendableMoveBy");
+    return Adopt(o ? MakePooled<detail::BlendMoveTweener>(o, by, false, NonNegative(s)) : nullptr, o, "BlendableMoveBy");
 }
 Tween Tween::BlendableLocalMoveBy(GameObject* o, Vec3 by, float s) {
-    return Adopt(o ? detail::MakePooled<detail::BlendMoveTweener>(o, by, true, NonNegative(s)) : nullptr, o,
+    return Adopt(o ? MakePooled<detail::BlendMoveTweener>(o, by, true, NonNegative(s)) : nullptr, o,
                  "BlendableLocalMoveBy");
 }
 
@@ -341,14 +341,14 @@ Tween Tween::LocalRotate(GameObject* o, float degrees, float s, RotateMode mode)
 }
 
 Tween Tween::Path(GameObject* o, std::span<const Vec3> points, float s, const PathOptions& options) {
-    return Adopt(o ? detail::MakePooled<detail::PathTweener>(o, points, options, NonNegative(s)) : nullptr, o, "Path");
+    return Adopt(o ? MakePooled<detail::PathTweener>(o, points, options, NonNegative(s)) : nullptr, o, "Path");
 }
 
 Tween Tween::Jump(GameObject* o, Vec3 end, float height, int count, float s) {
-    return Adopt(o ? detail::MakePooled<detail::JumpTweener>(o, end, height, count, false, NonNegative(s)) : nullptr, o, "Jump");
+    return Adopt(o ? MakePooled<detail::JumpTweener>(o, end, height, count, false, NonNegative(s)) : nullptr, o, "Jump");
 }
 Tween Tween::LocalJump(GameObject* o, Vec3 end, float height, int count, float s) {
-    return Adopt(o ? detail::MakePooled<detail::JumpTweener>(o, end, height, count, true, NonNegative(s)) : nullptr, o,
+    return Adopt(o ? MakePooled<detail::JumpTweener>(o, end, height, count, true, NonNegative(s)) : nullptr, o,
                  "LocalJump");
 }
 

@@ -4,6 +4,12 @@
 
 namespace Vorrendal {
 
+namespace {
+
+const engine::LogArea kLog("Art: ");
+
+}  // namespace
+
 void ArtCatalogue::Add(std::string name, engine::Sprites::Painter painter, engine::SpriteBorder border) {
     painted_[name] = {painter, border};
     engine::Sprites::Register(std::move(name), std::move(painter), border);
@@ -12,7 +18,7 @@ void ArtCatalogue::Add(std::string name, engine::Sprites::Painter painter, engin
 void ArtCatalogue::Alias(const std::string& name, const std::string& of) {
     const auto found = painted_.find(of);
     if (found == painted_.end()) {
-        engine::Log::Error("Art: " + name + " is to draw as " + of + ", which is not painted; it draws a placeholder");
+        kLog.Error(name + " is to draw as " + of + ", which is not painted; it draws a placeholder");
         return;
     }
     const auto& [painter, border] = found->second;

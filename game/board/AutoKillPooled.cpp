@@ -18,6 +18,12 @@
 
 namespace Vorrendal {
 
+namespace {
+
+const engine::LogArea kLog("AutoKillPooled: ");
+
+}  // namespace
+
 void AutoKillPooled::OnActivated() { accTime = 0; }
 
 void AutoKillPooled::OnStarted() { pooledObject = GetComponent<PooledObject>(); }
@@ -30,7 +36,7 @@ void AutoKillPooled::Update() {
         pooled->Pool->ReturnObject(self);
     } else {
         // Not from a pool: put it away all the same, so it stops showing.
-        engine::Log::Warning("AutoKillPooled: '" + self->Name() + "' has no pool");
+        kLog.Warning("'" + self->Name() + "' has no pool");
         self->SetActive(false);
     }
 }

@@ -14,6 +14,12 @@
 namespace Vorrendal {
 
 namespace {
+
+const engine::LogArea kLog("Chameleon: ");
+
+}  // namespace
+
+namespace {
 constexpr ColorBubbleType kTemplateColor = ColorBubbleType::Red;
 // A bird level's first turn is the bird taking its place.
 constexpr int32_t kFirstBirdLevelChange = 2;
@@ -48,7 +54,7 @@ void BlockerChameleonBubble::ShowColour() {
     engine::SpriteRenderer* renderer = bubbleSpriteRenderer.Get();
     if (!renderer) return;
     if (index >= bubbleSprites.size()) {
-        engine::Log::Warning("Chameleon: no sprite for colour " + std::string(ToString(Type)));
+        kLog.Warning("no sprite for colour " + std::string(ToString(Type)));
         return;
     }
     renderer->SetSprite(bubbleSprites[index]);

@@ -7,8 +7,8 @@
 
 #include "engine/core/Object.h"
 #include "game/board/ColorBubble.h"
+#include "game/board/EventRecords.h"
 #include "game/frame/EventManager.h"
-#include "game/frame/EventRecords.h"
 
 namespace Vorrendal {
 

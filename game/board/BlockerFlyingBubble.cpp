@@ -15,7 +15,7 @@
 #include "game/board/GameLogic.h"
 #include "game/board/Level.h"
 #include "game/board/LevelInfo.h"
-#include "game/play/AnimationConstants.h"
+#include "game/frame/AnimationConstants.h"
 #include "game/play/Bird.h"
 #include "game/play/GameScroll.h"
 #include "game/play/LevelGoal.h"
@@ -23,6 +23,8 @@
 namespace Vorrendal {
 
 namespace {
+
+const engine::LogArea kLog("Flying bubble: ");
 
 // The active overlays, in activation order.
 std::vector<engine::Ref<BlockerFlyingBubble>>& Registry() {
@@ -135,7 +137,7 @@ void BlockerFlyingBubble::flyToNewLocation() {
     shouldFlyToNewLocation = false;
     GameLogic* logic = Logic();
     if (!logic || !logic->level || !attachedBubble) {
-        engine::Log::Warning("Flying bubble: no board or bubble to fly; it stays");
+        kLog.Warning("no board or bubble to fly; it stays");
         return;
     }
     const std::vector<LevelUtils::EmptyTileInfo> slots = getApprochableEmptySlots(*logic->level);
@@ -188,7 +190,7 @@ void BlockerFlyingBubble::playAnimationToFinalPosition() {
     Bubble* bubble = attachedBubble.Get();
     Level* level = logic ? logic->level.get() : nullptr;
     if (!bubble || !level) {
-        engine::Log::Warning("Flying bubble: nothing to fly");
+        kLog.Warning("nothing to fly");
         isFlyingToNewLocation = false;
         return;
     }
@@ -220,8 +222,8 @@ void BlockerFlyingBubble::playAnimationToFinalPosition() {
     if (target.Row >= level->Rows) level->AddBottomRow();
     if (target.Row < 0 || static_cast<size_t>(target.Row) >= level->Tiles.size() || target.Column < 0 ||
         static_cast<size_t>(target.Column) >= level->Tiles[static_cast<size_t>(target.Row)].size()) {
-        engine::Log::Warning("Flying bubble: cell (" + std::to_string(target.Row) + ", " +
-                             std::to_string(target.Column) + ") is outside the grid");
+        kLog.Warning("cell (" + std::to_string(target.Row) + ", " +
+                     std::to_string(target.Column) + ") is outside the grid");
         return;
     }
     level->Tiles[static_cast<size_t>(target.Row)][static_cast<size_t>(target.Column)] = bubble;
@@ -230,7 +232,7 @@ void BlockerFlyingBubble::playAnimationToFinalPosition() {
 }
 
 void BlockerFlyingBubble::FlightEnded() {
-    engine::Log::Info("Flying bubble: Animation completed");
+    kLog.Info("Animation completed");
     GameLogic* logic = Logic();
     Bubble* bubble = attachedBubble.Get();
     currentAniamtion = engine::Sequence();
@@ -248,7 +250,7 @@ void BlockerFlyingBubble::FlightEnded() {
     // The timer level's board creeps down all the time: a bubble off only in height is put in place.
     const bool timerLevel = FirstGoalIs(*logic, LevelObjectiveType::Timer);
     if (std::abs(at.x - centre.x) > kSettleDistance || (!timerLevel && std::abs(at.y - centre.y) > kSettleDistance)) {
-        engine::Log::Info("Flying bubble: Correcting position");
+        kLog.Info("Correcting position");
         currentFinalPosition.Position = centre.XY();
         playAnimationToFinalPosition();
         return;
@@ -280,7 +282,7 @@ void BlockerFlyingBubble::HandleEvent(EGameScrolledEvent /*evt*/) { updateFlyLoc
 void BlockerFlyingBubble::destroyBubbleDelayed() {
     GameLogic* logic = Logic();
     if (!logic || !logic->GetGameObject()->ActiveInHierarchy()) {
-        engine::Log::Warning("Flying bubble: no turn resolver to destroy the bubble");
+        kLog.Warning("no turn resolver to destroy the bubble");
         return;
     }
     destructionPending_ = true;

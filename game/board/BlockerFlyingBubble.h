@@ -10,10 +10,10 @@
 #include "engine/core/Routine.h"
 #include "engine/tween/Sequence.h"
 #include "game/board/BlockerBubble.h"
+#include "game/board/EventRecords.h"
 #include "game/board/LevelUtils.h"
 #include "game/board/PooledRef.h"
 #include "game/frame/EventManager.h"
-#include "game/frame/EventRecords.h"
 
 namespace Vorrendal {
 

@@ -10,10 +10,10 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
+#include "game/board/BlockerBubble.h"
 #include "game/board/BlockerFlyingBubble.h"
 #include "game/board/BlockerSpiderWeb.h"
 #include "game/board/BubbleCover.h"
-#include "game/board/BlockerBubble.h"
 #include "game/board/CollectableBubble.h"
 #include "game/board/ColorBubble.h"
 #include "game/board/GameLogic.h"
@@ -22,11 +22,17 @@
 #include "game/board/PooledObject.h"
 #include "game/board/PooledRef.h"
 #include "game/board/ScoreManager.h"
-#include "game/play/AnimationConstants.h"
+#include "game/frame/AnimationConstants.h"
 #include "game/play/GameScreen.h"
 #include "game/play/IGBBubble.h"
 
 namespace Vorrendal {
+
+namespace {
+
+const engine::LogArea kLog("Bubble: ");
+
+}  // namespace
 
 namespace {
 // The grid cell a bubble names, when it lies inside the grid's storage.
@@ -88,7 +94,7 @@ void Bubble::ReturnOverlays() {
         for (const auto& ref : overlays) {
             engine::GameObject* overlay = ref.Get();
             if (overlay && !PooledObject::ReturnToPool(overlay))
-                engine::Log::Warning("Bubble: overlay '" + overlay->Name() + "' has no pool to go back to");
+                kLog.Warning("overlay '" + overlay->Name() + "' has no pool to go back to");
         }
     }
     hasSpiderWeb = false;

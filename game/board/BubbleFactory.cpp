@@ -18,6 +18,12 @@
 namespace Vorrendal {
 
 namespace {
+
+const engine::LogArea kLog("BubbleFactory: ");
+
+}  // namespace
+
+namespace {
 constexpr int kWingsSortingOrder = 3;
 constexpr int kColorCount = 5;
 
@@ -28,7 +34,7 @@ std::string BubbleFactory::ColorKey(int place) { return "available_colors_" + st
 
 Vorrendal::BubblePool* BubbleFactory::Pools() const {
     Vorrendal::BubblePool* pools = BubblePool.Get();
-    if (!pools) engine::Log::Error("BubbleFactory: no bubble pool");
+    if (!pools) kLog.Error("no bubble pool");
     return pools;
 }
 
@@ -44,7 +50,7 @@ engine::GameObject* BubbleFactory::Take(ObjectPool* pool) const {
 void BubbleFactory::PreLevelInitialize(std::shared_ptr<LevelInfo> info) {
     levelInfo = std::move(info);
     if (!levelInfo) {
-        engine::Log::Error("BubbleFactory: no level record");
+        kLog.Error("no level record");
         return;
     }
     engine::PrefsStore& prefs = engine::PrefsStore::Current();
@@ -68,10 +74,19 @@ void BubbleFactory::PreLevelInitialize(std::shared_ptr<LevelInfo> info) {
     for (ColorBubbleType c : order) RandomizedColorBubblePrefabs.emplace_back(pools->GetColorBubblePool(c));
 }
 
+void BubbleFactory::StoreShuffledColors(const LevelInfo& info) {
+    std::vector<ColorBubbleType> colors = info.AvailableColors;
+    ListShuffle::Shuffle(colors);
+    StoreOrder(colors);
+}
+
 void BubbleFactory::StoreColorOrder() {
     ListShuffle::Shuffle(levelInfo->AvailableColors);
+    StoreOrder(levelInfo->AvailableColors);
+}
+
+void BubbleFactory::StoreOrder(const std::vector<ColorBubbleType>& colors) {
     engine::PrefsStore& prefs = engine::PrefsStore::Current();
-    const auto& colors = levelInfo->AvailableColors;
     prefs.SetInt(kColorCountKey, static_cast<int32_t>(colors.size()));
     for (size_t i = 0; i < colors.size(); ++i)
         prefs.SetInt(ColorKey(static_cast<int>(i)), static_cast<int32_t>(colors[i]));
@@ -122,7 +137,7 @@ engine::GameObject* BubbleFactory::CreateBubble(const TileInfo* tile) {
         if (t->hasChameleon) return Dress(GetChameleonBubble(), *t);
         const int count = static_cast<int>(RandomizedColorBubblePrefabs.size());
         if (count == 0) {
-            engine::Log::Error("BubbleFactory: a random tile needs a colour order");
+            kLog.Error("a random tile needs a colour order");
             return nullptr;
         }
         const int place = ((static_cast<int>(t->Type) % count) + count) % count;

@@ -30,6 +30,9 @@ public:
     // Stored colour order: the count, and the colour value at each place.
     static constexpr const char* kColorCountKey = "num_available_colors";
     static std::string ColorKey(int place);  // "available_colors_{0}"
+    // Stores the record's colours, shuffled, as the attempt's colour order: the start popup's
+    // step and the next-level path's (tests that open the level scene directly take it too).
+    static void StoreShuffledColors(const LevelInfo& info);
 
     engine::Ref<Vorrendal::GameLogic> GameLogic;  // every bubble handed out is bound to it
     engine::Ref<Vorrendal::BubblePool> BubblePool;
@@ -72,6 +75,7 @@ private:
 
     // Shuffles the record's colours and stores them as the colour order.
     void StoreColorOrder();
+    static void StoreOrder(const std::vector<ColorBubbleType>& colors);
     // The stored order, or false when it is missing or not a usable order.
     static bool ReadColorOrder(std::vector<ColorBubbleType>& order);
 };

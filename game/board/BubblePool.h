@@ -6,7 +6,7 @@
 #include "game/board/CollectableBubbleType.h"
 #include "game/board/ColorBubbleType.h"
 #include "game/board/PoolList.h"
-#include "game/play/IGBBubbleType.h"
+#include "game/data/IGBBubbleType.h"
 
 namespace Vorrendal {
 

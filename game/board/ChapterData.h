@@ -11,9 +11,9 @@
 #include "engine/core/Math.h"
 #include "engine/platform/Random.h"
 #include "game/board/LevelInfo.h"
+#include "game/data/IGBBubbleType.h"
+#include "game/data/PGBType.h"
 #include "game/map/ChapterRewards.h"
-#include "game/play/IGBBubbleType.h"
-#include "game/play/PGBType.h"
 
 namespace Vorrendal {
 

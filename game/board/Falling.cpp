@@ -16,10 +16,16 @@
 #include "game/board/ColorBubble.h"
 #include "game/board/GameLogic.h"
 #include "game/board/PooledObject.h"
+#include "game/frame/AnimationConstants.h"
 #include "game/frame/SoundPlayer.h"
-#include "game/play/AnimationConstants.h"
 
 namespace Vorrendal {
+
+namespace {
+
+const engine::LogArea kLog("Falling: ");
+
+}  // namespace
 
 void Falling::OnCreated() {
     engine::GameObject* self = GetGameObject();
@@ -73,7 +79,7 @@ void Falling::DropBubble() {
     if (!helper) {
         // Once: a board without the helper would otherwise log every faller.
         if (engine::Log::FirstTime("no fall helper"))
-            engine::Log::Warning("Falling: no BubbleFallHelper in the scene; fallers drop in place");
+            kLog.Warning("no BubbleFallHelper in the scene; fallers drop in place");
         return;
     }
     flight_.Kill();
@@ -125,7 +131,7 @@ engine::Routine Falling::AutoDestroy(bool showscore, float delay) {
     if (GameLogic* logic = GameLogic::Instance.Get())
         if (Bubble* self = bubble.Get()) logic->ShowScore(self, true, showscore, delay);
     if (!PooledObject::ReturnToPool(GetGameObject())) {
-        engine::Log::Warning("Falling: '" + GetGameObject()->Name() + "' has no pool to go back to");
+        kLog.Warning("'" + GetGameObject()->Name() + "' has no pool to go back to");
         GetGameObject()->SetActive(false);
     }
 }

@@ -7,10 +7,10 @@
 #include <utility>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/BlockPool.h"
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
 #include "engine/core/World.h"
-#include "engine/core/detail/BlockPool.h"
 #include "engine/json/NumberRule.h"
 #include "engine/platform/Random.h"
 #include "engine/tween/Sequence.h"
@@ -23,6 +23,7 @@
 #include "game/board/BubblePool.h"
 #include "game/board/CollectableBubble.h"
 #include "game/board/ColorBubble.h"
+#include "game/board/EventRecords.h"
 #include "game/board/Falling.h"
 #include "game/board/FxPool.h"
 #include "game/board/GameState.h"
@@ -35,12 +36,11 @@
 #include "game/board/SBDirectionalLineBlast.h"
 #include "game/board/ScoreManager.h"
 #include "game/board/SpecialBubble.h"
+#include "game/frame/AnimationConstants.h"
 #include "game/frame/EventManager.h"
-#include "game/frame/EventRecords.h"
 #include "game/frame/GameConfiguration.h"
 #include "game/frame/ParticleToTarget.h"
 #include "game/frame/SoundPlayer.h"
-#include "game/play/AnimationConstants.h"
 #include "game/play/Bird.h"
 #include "game/play/ChargedShot.h"
 #include "game/play/Chef.h"
@@ -54,6 +54,12 @@
 #include "game/play/ScoreText.h"
 
 namespace Vorrendal {
+
+namespace {
+
+const engine::LogArea kLog("GameLogic: ");
+
+}  // namespace
 
 engine::Ref<GameLogic> GameLogic::Instance;
 
@@ -121,7 +127,7 @@ void EmptyCellOf(Level& level, const Bubble* bubble) {
 
 void ReturnObject(engine::GameObject* object) {
     if (object && !PooledObject::ReturnToPool(object))
-        engine::Log::Warning("GameLogic: '" + object->Name() + "' has no pool to go back to");
+        kLog.Warning("'" + object->Name() + "' has no pool to go back to");
 }
 
 }  // namespace
@@ -870,7 +876,7 @@ engine::Routine GameLogic::ParticleFlight(engine::Vec3 position, float rotation,
     effect->SetRotationZ(rotation);
     ParticleToTarget* flight = effect->GetComponent<ParticleToTarget>();
     if (!flight) {
-        engine::Log::Warning("GameLogic: the charge effect '" + effect->Name() + "' cannot fly to the orb");
+        kLog.Warning("the charge effect '" + effect->Name() + "' cannot fly to the orb");
         OnParticleArrived(effect);
         co_return;
     }
@@ -922,7 +928,7 @@ void GameLogic::SetGameInfo(std::shared_ptr<Vorrendal::Level> lvl, std::shared_p
     // Capped, so a damaged level's size asks for no more than a very tall board would.
     if (level) {
         const int64_t cells = int64_t{std::max(level->Rows, 0)} * std::max(level->Columns, 0);
-        engine::detail::ReserveBlocks(static_cast<size_t>(std::min<int64_t>(cells, kMostReservedFallers)));
+        engine::ReserveBlocks(static_cast<size_t>(std::min<int64_t>(cells, kMostReservedFallers)));
     }
     gameState = std::make_unique<Vorrendal::GameState>(level);
     scoreManager = std::make_unique<ScoreManager>(*gameConfig);

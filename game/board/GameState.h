@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "game/board/CollectableBubbleType.h"
+#include "game/board/EventRecords.h"
 #include "game/frame/EventManager.h"
-#include "game/frame/EventRecords.h"
 
 namespace Vorrendal {
 

@@ -12,12 +12,14 @@
 #include "game/board/Level.h"
 #include "game/board/PooledObject.h"
 #include "game/board/PooledRef.h"
+#include "game/frame/AnimationConstants.h"
 #include "game/frame/SoundPlayer.h"
-#include "game/play/AnimationConstants.h"
 
 namespace Vorrendal {
 
 namespace {
+
+const engine::LogArea kLog("SBDirectionalLineBlast: ");
 
 using Direction = SBDirectionalLineBlast::Direction;
 
@@ -163,7 +165,7 @@ void SBDirectionalLineBlast::Shoot() {
     if (engine::GameObject* body = GetGameObject()->GetChild(0)) body->SetActive(false);
     SoundPlayer::PlaySoundFx("DirectionalBlast", 1);
     if (!plane) {
-        engine::Log::Warning("SBDirectionalLineBlast: no plane; the blast ends at once");
+        kLog.Warning("no plane; the blast ends at once");
         FlightEnded();
         return;
     }
@@ -185,7 +187,7 @@ void SBDirectionalLineBlast::FlightEnded() {
     }
     engine::GameObject* self = GetGameObject();
     if (!PooledObject::ReturnToPool(self)) {
-        engine::Log::Warning("SBDirectionalLineBlast: '" + self->Name() + "' has no pool to go back to");
+        kLog.Warning("'" + self->Name() + "' has no pool to go back to");
         self->SetActive(false);
     }
 }

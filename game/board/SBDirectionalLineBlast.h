@@ -7,9 +7,9 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Tween.h"
+#include "game/board/EventRecords.h"
 #include "game/board/SpecialBubble.h"
 #include "game/frame/EventManager.h"
-#include "game/frame/EventRecords.h"
 
 namespace Vorrendal {
 

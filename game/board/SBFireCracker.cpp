@@ -14,13 +14,15 @@
 #include "engine/tween/Tween.h"
 #include "game/board/BubbleTemplate.h"
 #include "game/board/Level.h"
+#include "game/frame/AnimationConstants.h"
 #include "game/frame/SoundPlayer.h"
-#include "game/play/AnimationConstants.h"
 #include "game/play/GameScreen.h"
 
 namespace Vorrendal {
 
 namespace {
+
+const engine::LogArea kLog("SBFireCracker: ");
 
 // The rocket art points up; the path turns its object's +x along the flight.
 constexpr float kRocketLookTurn = -90.0f;
@@ -33,7 +35,7 @@ engine::Vec2 ScreenCorner() {
         return camera->ScreenToWorldPoint({width, height, camera->GetGameObject()->Position().z}).XY();
     // Without a camera, the level screen's view centred on the origin.
     if (engine::Log::FirstTime("fire crackers without camera"))
-        engine::Log::Warning("SBFireCracker: no main camera; rockets aim inside the level screen's view");
+        kLog.Warning("no main camera; rockets aim inside the level screen's view");
     const float size = GameScreen::baseOrthographicSize > 0 ? GameScreen::baseOrthographicSize : 5.0f;
     return {height > 0 ? size * width / height : size, size};
 }
@@ -130,7 +132,7 @@ void SBFireCracker::AnimateFireCrackers(const std::vector<Bubble*>& targets) {
     for (size_t i = 0; i < targets.size(); ++i) {
         engine::GameObject* rocket = i < rockets.size() ? rockets[i].Get() : nullptr;
         if (!rocket) {
-            engine::Log::Warning("SBFireCracker: no rocket " + std::to_string(i + 1) + " to launch");
+            kLog.Warning("no rocket " + std::to_string(i + 1) + " to launch");
             continue;
         }
         rocket->SetActive(true);

@@ -20,6 +20,8 @@ namespace Vorrendal {
 
 namespace {
 
+const engine::LogArea kLog("TintBomb: ");
+
 // The shot's colour, or one drawn from the board's colour bubbles so that each colour weighs
 // by its number of bubbles; none on a board without colour bubbles.
 std::optional<ColorBubbleType> TintOf(const Level& level, const Bubble* shotBubble) {
@@ -39,7 +41,7 @@ ColorBubble* Repaint(Level& level, GameLogic& logic, ObjectPool& pool, Bubble* n
     engine::GameObject* object = pool.GetObject();
     auto* fresh = object ? object->GetComponent<ColorBubble>() : nullptr;
     if (!fresh) {
-        engine::Log::Warning("TintBomb: the colour pool made no colour bubble");
+        kLog.Warning("the colour pool made no colour bubble");
         if (object) pool.ReturnObject(object);
         return nullptr;
     }
@@ -54,7 +56,7 @@ ColorBubble* Repaint(Level& level, GameLogic& logic, ObjectPool& pool, Bubble* n
     fresh->Column = neighbour->Column;
     level.Tiles[static_cast<size_t>(fresh->Row)][static_cast<size_t>(fresh->Column)] = fresh;
     if (!PooledObject::ReturnToPool(old)) {
-        engine::Log::Warning("TintBomb: '" + old->Name() + "' has no pool to go back to");
+        kLog.Warning("'" + old->Name() + "' has no pool to go back to");
         old->SetActive(false);
     }
     return fresh;
@@ -77,7 +79,7 @@ std::vector<Bubble*> SBTintBomb::Resolve(Level& level, Bubble* shotBubble) {
     ObjectPool* pool = pools ? pools->GetColorBubblePool(*tint) : nullptr;
     std::vector<Bubble*> taken;
     if (!pool) {
-        engine::Log::Warning("TintBomb: no colour pool to repaint with; it takes only itself");
+        kLog.Warning("no colour pool to repaint with; it takes only itself");
     } else {
         for (Bubble* neighbour : neighbours) {
             if (neighbour->IsBeingDestroyed || BubbleAs<CollectableBubble>(neighbour)) continue;

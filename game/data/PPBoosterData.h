@@ -1,8 +1,8 @@
 #pragma once
 // Stored booster stock and unlocks.
 
-#include "game/play/IGBBubbleType.h"
-#include "game/play/PGBType.h"
+#include "game/data/IGBBubbleType.h"
+#include "game/data/PGBType.h"
 
 namespace Vorrendal {
 

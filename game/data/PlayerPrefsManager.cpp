@@ -20,6 +20,8 @@ namespace Vorrendal {
 
 namespace {
 
+const engine::LogArea kLog("PlayerPrefsManager: ");
+
 constexpr int kMostLivesFromFriends = 5;
 constexpr int kResetLevels = 30;
 
@@ -129,7 +131,7 @@ void PlayerPrefsManager::SendSave() {
     if (ServerCommunicator* link = ServerCommunicator::IsShuttingDown() ? nullptr : ServerCommunicator::Instance())
         link->saveDataOnServer();
     else
-        engine::Log::Warning("PlayerPrefsManager: the server link is gone; the save is dropped");
+        kLog.Warning("the server link is gone; the save is dropped");
 }
 
 void PlayerPrefsManager::saveLifeRequest(const std::string& fbID) {

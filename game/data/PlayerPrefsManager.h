@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/core/Routine.h"
+#include "game/data/IGBBubbleType.h"
+#include "game/data/PGBType.h"
 #include "game/frame/Singleton.h"
-#include "game/play/IGBBubbleType.h"
-#include "game/play/PGBType.h"
 
 namespace Vorrendal {
 

@@ -10,7 +10,6 @@
 #include "game/frame/PopupLayout.h"
 #include "game/frame/ConfigurationHelper.h"
 #include "game/frame/GameConfiguration.h"
-#include "game/play/GameScreen.h"
 
 namespace Vorrendal {
 
@@ -55,21 +54,6 @@ const GameConfiguration& BuyBoostersPopup::Config() const {
     if (!ConfigurationHelper::IsShuttingDown())
         if (ConfigurationHelper* helper = ConfigurationHelper::Instance()) return *helper->gameConfiguration;
     return GameConfiguration::Shipped();
-}
-
-void BuyBoostersPopup::OnCreated() {
-    Popup::OnCreated();
-    const engine::Ref<BuyBoostersPopup> self(this);
-    auto levelScreen = [self]() -> GameScreen* {
-        const BuyBoostersPopup* popup = self.Get();
-        return popup ? dynamic_cast<GameScreen*>(popup->ParentScreen.Get()) : nullptr;
-    };
-    OnOpen.Add([levelScreen] {
-        if (GameScreen* screen = levelScreen()) screen->OpenTopCanvas();
-    });
-    OnClose.Add([levelScreen] {
-        if (GameScreen* screen = levelScreen()) screen->CloseTopCanvas();
-    });
 }
 
 void BuyBoostersPopup::Initialize(IGBBubbleType bubbleType, InGameBoosterButton*) {

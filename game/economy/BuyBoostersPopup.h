@@ -5,9 +5,9 @@
 #include <string>
 
 #include "engine/core/Object.h"
+#include "game/data/IGBBubbleType.h"
+#include "game/data/PGBType.h"
 #include "game/frame/Popup.h"
-#include "game/play/IGBBubbleType.h"
-#include "game/play/PGBType.h"
 
 namespace engine::ui {
 class Text;
@@ -49,10 +49,6 @@ public:
     void onCloseButtonPressed() { Close(); }
 
     const BoosterOffer& offer() const { return offer_; }
-
-protected:
-    // Over the level screen the top canvas is raised while the shop is open.
-    void OnCreated() override;
 
 private:
     const GameConfiguration& Config() const;

@@ -22,6 +22,8 @@ namespace Vorrendal {
 
 namespace {
 
+const engine::LogArea kLog("CheckForFreeLives: ");
+
 constexpr int64_t kTicksPerSecond = 10'000'000;
 constexpr float kUnlimitedRefreshSeconds = 1.0f;
 // An active object of this name means a level is being played.
@@ -81,8 +83,8 @@ void CheckForFreeLives::CheckLives() {
     if (!prefs::Store().HasKey(PPConstants::nextLifeTime)) {
         // Below the cap with no life on its way (a store started while the configuration gave no
         // lives): without a countdown the lives would never come back.
-        engine::Log::Warning("CheckForFreeLives: " + std::to_string(lives) + " of " + std::to_string(maxLives) +
-                             " lives and no next life on its way; starting a countdown");
+        kLog.Warning(std::to_string(lives) + " of " + std::to_string(maxLives) +
+                     " lives and no next life on its way; starting a countdown");
         StartCountdown(perLife);
         return;
     }
@@ -91,8 +93,8 @@ void CheckForFreeLives::CheckLives() {
     if (!stored) {
         // Only this timer writes the moment, so a text that does not read is damage. Starting a
         // full interval gives nothing away and never leaves the player without a way back.
-        engine::Log::Warning("CheckForFreeLives: stored next life time " + engine::PrefsStore::Printable(text) +
-                             " is not a date-time; starting a new countdown");
+        kLog.Warning("stored next life time " + engine::PrefsStore::Printable(text) +
+                     " is not a date-time; starting a new countdown");
         StartCountdown(perLife);
         return;
     }
@@ -102,7 +104,7 @@ void CheckForFreeLives::CheckLives() {
         if (seconds > perLife) {
             // Never written more than one interval ahead: the clock was moved back. Waiting for it
             // to catch up could take days.
-            engine::Log::Info("CheckForFreeLives: next life was more than one interval ahead; the clock moved back");
+            kLog.Info("next life was more than one interval ahead; the clock moved back");
             seconds = perLife;
         }
         StartCountdown(static_cast<int>(seconds));

@@ -14,10 +14,12 @@ namespace Vorrendal {
 
 namespace {
 
+const engine::LogArea kLog("CurrencySystem: ");
+
 // A negative amount would turn an add into a spend (or a spend into an add) behind the caller's back.
 bool Refused(const char* what, int amount) {
     if (amount >= 0) return false;
-    engine::Log::Warning("CurrencySystem: refused to " + std::string(what) + " " + std::to_string(amount) + " gems");
+    kLog.Warning("refused to " + std::string(what) + " " + std::to_string(amount) + " gems");
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/frame/AndroidHelper.h"
+#include "game/frame/PopupLayout.h"
 #include "game/social/NotificationManager.h"
 
 namespace Vorrendal {
@@ -51,6 +52,8 @@ void BaseScreen::ESocketDisconnected(const engine::MaybeJson& data) {
 
 // ---- Opening ----
 
+void BaseScreen::PreparePopup(Popup&) {}
+
 bool BaseScreen::ParentAllows(const std::type_info& parentType) const {
     const Popup* top = TopPopup();
     return top && typeid(*top) == parentType && !top->closing();
@@ -87,6 +90,7 @@ void BaseScreen::FinishOpening(const OpenRequest& request, const engine::Templat
     if (request.fade) FadePanelIn();
     popup->ParentScreen = this;
     PlacePanelBelow(object);
+    PreparePopup(*popup);
     if (request.configure) {
         object->GetWorld().Guard("OpenPopup's configure", object, [&] { request.configure(*popup); });
         // Closed by its own opener before it was pushed: the stack stays as it was.
@@ -106,11 +110,7 @@ engine::GameObject* BaseScreen::EnsurePanel() {
     engine::ui::Canvas* canvas = Canvas.Get();
     engine::World& world = GetGameObject()->GetWorld();
     engine::GameObject* panel = world.CreateObject(kPanelName, canvas ? canvas->GetGameObject() : nullptr);
-    auto* rect = panel->AddComponent<engine::ui::RectTransform>();
-    rect->SetAnchors({0, 0}, {1, 1});
-    rect->SetPivot({0.5f, 0.5f});
-    rect->SetSizeDelta({0, 0});
-    rect->SetAnchoredPosition({0, 0});
+    PopupLayout::Stretch(panel);
     auto* image = panel->AddComponent<engine::ui::Image>();
     image->SetColor({0, 0, 0, 0});
     // Blocks every touch to what lies below, even while fully clear.

@@ -40,6 +40,9 @@ public:
     // Without the fade the panel shows at whatever alpha it has.
     template <class T>
     void OpenPopup(const std::string& popupName, std::function<void(T&)> onOpened = {}, bool withPanel = true);
+    // Opens T's own template, T::kTemplatePath, as above.
+    template <class T>
+    void OpenPopup(std::function<void(T&)> onOpened = {}, bool withPanel = true);
 
     // Closes the top popup through its own Close.
     void CloseCurrentPopup();
@@ -55,6 +58,9 @@ public:
     bool quitToasted() const { return quitToasted_; }
 
 protected:
+    // What this screen hands every popup that opens on it, before its opener configures it: a
+    // screen binds here what a popup of a kind needs from it, whoever opened the popup.
+    virtual void PreparePopup(Popup& popup);
     void OnStarted() override;
     void Update() override;
     void OnDeactivated() override;
@@ -109,6 +115,11 @@ void BaseScreen::OpenPopup(const std::string& popupName, std::function<void(T&)>
     OpenRequest request = MakeRequest<T>(popupName, std::move(onOpened));
     request.fade = withPanel;
     StartOpening(std::move(request));
+}
+
+template <class T>
+void BaseScreen::OpenPopup(std::function<void(T&)> onOpened, bool withPanel) {
+    OpenPopup<T>(T::kTemplatePath, std::move(onOpened), withPanel);
 }
 
 }  // namespace Vorrendal

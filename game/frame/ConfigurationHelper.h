@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "game/economy/CurrencySystem.h"
-#include "game/economy/IAPItem.h"
 #include "game/frame/GameConfiguration.h"
+#include "game/frame/IAPItem.h"
 #include "game/frame/Singleton.h"
 
 namespace Vorrendal {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/economy/IAPItem.h"
+#include "game/frame/IAPItem.h"
 
 namespace Vorrendal {
 

@@ -16,6 +16,8 @@ namespace Vorrendal {
 
 namespace {
 
+const engine::LogArea kLog("Settings: ");
+
 constexpr std::size_t kMaxFileBytes = 64 * 1024;
 
 std::unique_ptr<GameSettings>& Loaded() {
@@ -39,7 +41,7 @@ void GameSettings::Apply(GameSettings& settings, const std::string& text, const 
     if (problems.empty() && (store.connectTimeoutMs <= 0 || store.stallTimeoutMs <= 0 || store.totalTimeoutMs <= 0))
         problems.push_back("contentStore: expected positive time-outs");
     if (!problems.empty()) {
-        engine::Log::Error("Settings: " + source + " is not used (" + Joined(problems) + ")");
+        kLog.Error(source + " is not used (" + Joined(problems) + ")");
         return;
     }
     settings = std::move(changed);
@@ -61,14 +63,14 @@ GameSettings GameSettings::Load() {
     if (!std::filesystem::exists(local, ec)) return settings;
     const auto size = std::filesystem::file_size(local, ec);
     if (ec || size > kMaxFileBytes) {
-        engine::Log::Error("Settings: " + local.string() + " is not used (" +
-                           (ec ? "unreadable" : "larger than " + std::to_string(kMaxFileBytes) + " bytes") + ")");
+        kLog.Error(local.string() + " is not used (" +
+                   (ec ? "unreadable" : "larger than " + std::to_string(kMaxFileBytes) + " bytes") + ")");
         return settings;
     }
     std::ifstream in(local, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in.good() && !in.eof()) {
-        engine::Log::Error("Settings: " + local.string() + " is not used (unreadable)");
+        kLog.Error(local.string() + " is not used (unreadable)");
         return settings;
     }
     Apply(settings, text, local.string());

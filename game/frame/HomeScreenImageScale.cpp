@@ -8,11 +8,17 @@
 
 namespace Vorrendal {
 
+namespace {
+
+const engine::LogArea kLog("HomeScreenImageScale: ");
+
+}  // namespace
+
 void HomeScreenImageScale::OnStarted() {
     const engine::ui::RectTransform* canvas = RTCanvas.Get();
     engine::ui::RectTransform* image = RTImage.Get();
     if (!canvas || !image) {
-        engine::Log::Warning("HomeScreenImageScale: canvas or image not set; left as it is");
+        kLog.Warning("canvas or image not set; left as it is");
         return;
     }
     const engine::ui::UiRect c = canvas->Rect();

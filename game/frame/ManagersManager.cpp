@@ -5,6 +5,12 @@
 
 namespace Vorrendal {
 
+namespace {
+
+const engine::LogArea kLog("ManagersManager: ");
+
+}  // namespace
+
 engine::Notice<> ManagersManager::Created;
 
 void ManagersManager::OnCreated() {
@@ -12,12 +18,12 @@ void ManagersManager::OnCreated() {
     if (!_initialized) {
         for (const engine::Template& tmpl : managers) {
             if (!tmpl) {
-                engine::Log::Error("ManagersManager: service template '" + tmpl.Path() + "' couldn't be loaded");
+                kLog.Error("service template '" + tmpl.Path() + "' couldn't be loaded");
                 continue;
             }
             engine::GameObject* service = tmpl.Instantiate();
             if (!service) {
-                engine::Log::Error("ManagersManager: service template '" + tmpl.Path() + "' built nothing");
+                kLog.Error("service template '" + tmpl.Path() + "' built nothing");
                 continue;
             }
             world.DontDestroyOnLoad(service);

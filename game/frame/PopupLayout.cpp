@@ -1,6 +1,7 @@
 #include "game/frame/PopupLayout.h"
 
 #include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -15,30 +16,71 @@ namespace {
 
 constexpr const char* kCaptionName = "Text";
 
-engine::ui::RectTransform* Place(engine::GameObject* object, engine::Vec2 position, engine::Vec2 size) {
+}  // namespace
+
+engine::GameObject* PopupLayout::MakeObject(const char* name, engine::GameObject* parent) {
+    return engine::World::Current().CreateObject(name, parent);
+}
+
+engine::ui::RectTransform* PopupLayout::Place(engine::GameObject* object, engine::Vec2 anchorMin,
+                                              engine::Vec2 anchorMax, engine::Vec2 size, engine::Vec2 at,
+                                              engine::Vec2 pivot) {
     auto* rect = object->AddComponent<engine::ui::RectTransform>();
-    rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rect->SetPivot({0.5f, 0.5f});
-    rect->SetAnchoredPosition(position);
+    rect->SetAnchors(anchorMin, anchorMax);
+    rect->SetPivot(pivot);
     rect->SetSizeDelta(size);
+    rect->SetAnchoredPosition(at);
     return rect;
 }
 
-}  // namespace
+engine::ui::RectTransform* PopupLayout::PlaceCentred(engine::GameObject* object, engine::Vec2 position,
+                                                     engine::Vec2 size) {
+    return Place(object, {0.5f, 0.5f}, {0.5f, 0.5f}, size, position);
+}
+
+engine::ui::RectTransform* PopupLayout::Stretch(engine::GameObject* object) {
+    return Place(object, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+}
+
+engine::GameObject* PopupLayout::MakeNode(engine::GameObject* parent, const char* name, engine::Vec2 position,
+                                          engine::Vec2 size) {
+    engine::GameObject* object = MakeObject(name, parent);
+    PlaceCentred(object, position, size);
+    return object;
+}
+
+engine::ui::Canvas* PopupLayout::MakeCanvas(engine::GameObject* object, int order) {
+    Stretch(object);
+    auto* canvas = object->AddComponent<engine::ui::Canvas>();
+    canvas->SetSortingOrder(order);
+    object->AddComponent<engine::ui::CanvasScaler>();
+    return canvas;
+}
+
+engine::ui::Image* PopupLayout::AddPicture(engine::GameObject* object, const char* sprite, bool hit) {
+    auto* image = object->AddComponent<engine::ui::Image>();
+    image->SetSprite(sprite);
+    image->SetRaycastTarget(hit);
+    return image;
+}
+
+engine::ui::Image* PopupLayout::AddBackdrop(engine::GameObject* object, const char* sprite) {
+    auto* image = object->AddComponent<engine::ui::Image>();
+    image->SetSprite(sprite);
+    image->SetType(engine::ui::ImageType::Sliced);
+    image->SetRaycastTarget(false);
+    return image;
+}
 
 engine::GameObject* PopupLayout::MakeRoot(const std::string& name) {
     engine::GameObject* root = engine::World::Current().CreateObject(name);
-    auto* rect = root->AddComponent<engine::ui::RectTransform>();
-    rect->SetAnchors({0, 0}, {1, 1});
-    rect->SetPivot({0.5f, 0.5f});
-    rect->SetSizeDelta({0, 0});
+    Stretch(root);
     PopupAnimator::AddTo(root);
     return root;
 }
-
 engine::GameObject* PopupLayout::MakeFrame(engine::GameObject* parent, engine::Vec2 size) {
     engine::GameObject* frame = engine::World::Current().CreateObject("Frame", parent);
-    Place(frame, {0, 0}, size);
+    PlaceCentred(frame, {0, 0}, size);
     auto* image = frame->AddComponent<engine::ui::Image>();
     image->SetSprite(kFrameSprite);
     image->SetType(engine::ui::ImageType::Sliced);
@@ -49,7 +91,7 @@ engine::ui::Text* PopupLayout::MakeLabel(engine::GameObject* parent, const std::
                                          int fontSize, engine::Vec2 position, engine::Vec2 size, engine::Color color,
                                          engine::ui::TextAnchor anchor) {
     engine::GameObject* object = engine::World::Current().CreateObject(name, parent);
-    Place(object, position, size);
+    PlaceCentred(object, position, size);
     auto* label = object->AddComponent<engine::ui::Text>();
     label->SetText(text);
     label->SetFontSize(fontSize);
@@ -62,7 +104,7 @@ engine::ui::Text* PopupLayout::MakeLabel(engine::GameObject* parent, const std::
 engine::ui::Image* PopupLayout::MakePicture(engine::GameObject* parent, const std::string& name,
                                             const std::string& sprite, engine::Vec2 position, engine::Vec2 size) {
     engine::GameObject* object = engine::World::Current().CreateObject(name, parent);
-    Place(object, position, size);
+    PlaceCentred(object, position, size);
     auto* image = object->AddComponent<engine::ui::Image>();
     image->SetSprite(sprite);
     image->SetRaycastTarget(false);
@@ -73,7 +115,7 @@ AnimatedButton* PopupLayout::MakeButton(engine::GameObject* parent, const std::s
                                         const std::string& caption, const std::string& sprite,
                                         engine::Vec2 position, engine::Vec2 size) {
     engine::GameObject* object = engine::World::Current().CreateObject(name, parent);
-    Place(object, position, size);
+    PlaceCentred(object, position, size);
     auto* image = object->AddComponent<engine::ui::Image>();
     image->SetSprite(sprite);
     image->SetType(engine::ui::ImageType::Sliced);

@@ -6,6 +6,12 @@
 
 namespace Vorrendal {
 
+namespace {
+
+const engine::LogArea kLog("Sound: ");
+
+}  // namespace
+
 void SoundFx::OnCreated() { audioSource = GetComponent<engine::AudioSource>(); }
 
 void SoundFx::Play(const engine::ClipRef& clip, float vol) {
@@ -28,7 +34,7 @@ engine::Routine SoundFx::KillAfter(SoundFx* self, engine::ClipRef clip) {
 
 void SoundFx::KillSoundFx() {
     if (!PooledObject::ReturnToPool(GetGameObject())) {
-        engine::Log::Warning("Sound: player '" + GetGameObject()->Name() + "' has no pool to go back to");
+        kLog.Warning("player '" + GetGameObject()->Name() + "' has no pool to go back to");
         GetGameObject()->SetActive(false);
     }
 }

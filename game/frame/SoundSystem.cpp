@@ -14,6 +14,12 @@
 namespace Vorrendal {
 
 namespace {
+
+const engine::LogArea kLog("Sound: ");
+
+}  // namespace
+
+namespace {
 std::vector<SoundSystem*>& LiveSystems() {
     static std::vector<SoundSystem*> systems;
     return systems;
@@ -47,7 +53,7 @@ void SoundSystem::OnCreated() {
         for (const engine::ClipRef& clip : collection.Sounds) {
             if (!clip) continue;
             if (!nameToSound.emplace(clip->name, clip).second)
-                engine::Log::Error("Sound: duplicate clip name " + clip->name + "; the first one stays");
+                kLog.Error("duplicate clip name " + clip->name + "; the first one stays");
         }
 }
 
@@ -59,7 +65,7 @@ void SoundSystem::PlaySoundFx(std::string_view soundName, float vol) {
     const auto found = nameToSound.find(soundName);
     if (found == nameToSound.end()) {
         if (warnedNames_.emplace(soundName).second)
-            engine::Log::Warning("Sound: no clip named " + std::string(soundName));
+            kLog.Warning("no clip named " + std::string(soundName));
         return;
     }
     PlaySoundFx(found->second, vol);
@@ -71,7 +77,7 @@ void SoundSystem::PlaySoundFx(const engine::ClipRef& clip, float vol) {
     engine::GameObject* player = pool ? pool->GetObject() : nullptr;
     SoundFx* fx = player ? player->GetComponent<SoundFx>() : nullptr;
     if (!fx) {
-        engine::Log::Error("Sound: no player for " + clip->name);
+        kLog.Error("no player for " + clip->name);
         if (player) pool->ReturnObject(player);
         return;
     }

@@ -12,19 +12,19 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/frame/BackgroundMusic.h"
+#include "game/frame/PopupLayout.h"
 
 namespace Vorrendal {
+
+namespace {
+
+const engine::LogArea kLog("Transition: ");
+
+}  // namespace
 
 engine::Ref<engine::GameObject> Transition::canvasObject;
 
 namespace {
-void Stretch(engine::ui::RectTransform* rect) {
-    rect->SetAnchors({0, 0}, {1, 1});
-    rect->SetPivot({0.5f, 0.5f});
-    rect->SetAnchoredPosition({0, 0});
-    rect->SetSizeDelta({0, 0});
-}
-
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 }  // namespace
 
@@ -77,14 +77,14 @@ engine::GameObject* Transition::MakeOverlay(const engine::Template& transitionPr
             made->SetPosition({0, 0, 0});
             made->SetRotationZ(0);
         } else {
-            engine::Log::Error("Transition: overlay template '" + transitionPrefab.Path() + "' built nothing");
+            kLog.Error("overlay template '" + transitionPrefab.Path() + "' built nothing");
         }
     }
     if (!made) {
         // A plain sheet of the fade colour over the whole screen; as a raycast target it takes
         // every touch while the change runs.
         made = world.CreateObject("TransitionOverlay");
-        Stretch(made->AddComponent<engine::ui::RectTransform>());
+        PopupLayout::Stretch(made);
         made->AddComponent<engine::ui::CanvasGroup>()->SetInteractable(false);
         auto* image = made->AddComponent<engine::ui::Image>();
         image->SetSprite("white");

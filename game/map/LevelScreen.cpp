@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/data/PPLevelData.h"
 #include "game/data/PPLivesData.h"
+#include "game/economy/BuyLivesPopup.h"
 #include "game/frame/AnimatedButton.h"
 #include "game/frame/ManagersManager.h"
 #include "game/frame/PopupLayout.h"
@@ -22,6 +23,8 @@ namespace Vorrendal {
 
 namespace {
 
+const engine::LogArea kLog("LevelScreen: ");
+
 constexpr engine::Vec2 kButtonSize{240, 240};
 constexpr float kColumnStep = 300;
 constexpr float kRowStep = 330;
@@ -30,13 +33,6 @@ constexpr float kStarSize = 60;
 // The stars sit on the button's lower face, clear of its rim; the number moves up to make room.
 constexpr float kStarsHeight = -78;
 constexpr float kNumberHeight = 22;
-
-engine::ui::RectTransform* Stretch(engine::GameObject* object) {
-    auto* rect = object->AddComponent<engine::ui::RectTransform>();
-    rect->SetAnchors({0, 0}, {1, 1});
-    rect->SetSizeDelta({0, 0});
-    return rect;
-}
 
 }  // namespace
 
@@ -78,7 +74,7 @@ void LevelScreen::BuildLevelButtons() {
             if (status == EnChapterFetchStatus::success) chapter = std::move(data);
         });
     if (!chapter) {
-        engine::Log::Error("LevelScreen: chapter 1 could not be loaded; no levels to show");
+        kLog.Error("chapter 1 could not be loaded; no levels to show");
         return;
     }
     for (size_t i = 0; i < chapter->levels.size(); ++i) AddLevelButton(chapter->levels[i].Number, i);
@@ -131,10 +127,10 @@ AnimatedButton* LevelScreen::LevelButton(int number) const {
 void LevelScreen::OnLevelButtonPressed(int number) {
     if (number > PPLevelData::getNextLevel()) return;
     if (PPLivesData::getLivesCount() <= 0) {
-        OpenPopup<Popup>(kBuyLivesPopup, {}, true);
+        OpenPopup<BuyLivesPopup>();
         return;
     }
-    OpenPopup<StartGamePopup>(kStartGamePopup, [number](StartGamePopup& popup) { popup.LoadLevelData(number); });
+    OpenPopup<StartGamePopup>([number](StartGamePopup& popup) { popup.LoadLevelData(number); });
 }
 
 void LevelScreen::OpenWhenReady() {
@@ -155,12 +151,12 @@ namespace {
 void BuildLevelScreenScene() {
     engine::World& world = engine::World::Current();
     engine::GameObject* canvasObject = world.CreateObject("Canvas");
-    Stretch(canvasObject);
+    PopupLayout::Stretch(canvasObject);
     auto* canvas = canvasObject->AddComponent<engine::ui::Canvas>();
     canvasObject->AddComponent<engine::ui::CanvasScaler>();
 
     engine::GameObject* background = world.CreateObject("Background", canvasObject);
-    Stretch(background);
+    PopupLayout::Stretch(background);
     auto* image = background->AddComponent<engine::ui::Image>();
     image->SetSprite("white");
     image->SetColor({0.55f, 0.78f, 0.93f, 1});

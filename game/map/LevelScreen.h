@@ -23,8 +23,6 @@ class AnimatedButton;
 class LevelScreen : public BaseScreen {
 public:
     static constexpr const char* kSceneName = "LevelScreen";
-    static constexpr const char* kStartGamePopup = "Popups/StartGamePopup";
-    static constexpr const char* kBuyLivesPopup = "Popups/BuyLivesPopup";
     static constexpr int kChapter = 1;
     static constexpr int kColumns = 3;
 

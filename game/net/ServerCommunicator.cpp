@@ -22,6 +22,12 @@
 
 namespace Vorrendal {
 
+namespace {
+
+const engine::LogArea kLog("Server: ");
+
+}  // namespace
+
 using engine::Json;
 namespace Log = engine::Log;
 
@@ -52,7 +58,7 @@ Json LinkAnswer(const char* status) { return Json::array({Json::object({{"status
 Json ItemOf(const std::string& event, const Json& answer) {
     const Json* item = engine::At(answer, 0);
     if (item && item->is_object()) return *item;
-    Log::Warning("Server: malformed reply to " + event);
+    kLog.Warning("malformed reply to " + event);
     return Json::object();
 }
 
@@ -78,7 +84,7 @@ void StoreGuestId(const Json& item) {
     if (const std::optional<std::string> id = PlayerIdOf(item))
         PPSocialData::setGuestID(*id);
     else
-        Log::Warning("Server: the answer to createGuest holds no player id; the stored one stays");
+        kLog.Warning("the answer to createGuest holds no player id; the stored one stays");
 }
 
 }  // namespace
@@ -94,12 +100,12 @@ engine::GameObject* ServerCommunicator::BuildServiceObject() {
 
 void ServerCommunicator::setSocket(engine::SocketIOLink* component) {
     if (socket.Get()) {
-        Log::Warning("Server: a socket is bound already; the second one is ignored");
+        kLog.Warning("a socket is bound already; the second one is ignored");
         return;
     }
     socket = component;
     if (!component) {
-        Log::Error("Server: no socket component to bind");
+        kLog.Error("no socket component to bind");
         return;
     }
     const GameSettings& settings = GameSettings::Current();
@@ -213,7 +219,7 @@ void ServerCommunicator::sendSocketEvent(const std::string& endPoint, const engi
     engine::RoutineHandle timeout = StartRoutine(requestTimeout(this, key, callback, kRequestTimeoutSeconds));
     if (!timeout.IsRunning()) {
         // An inactive service runs no routine, so nothing could answer a lost reply.
-        Log::Warning("Server: the link is inactive; " + endPoint + " is not sent");
+        kLog.Warning("the link is inactive; " + endPoint + " is not sent");
         callback(LinkAnswer("disconnected"));
         return;
     }
@@ -289,7 +295,7 @@ void ServerCommunicator::createFacebookUser() {
     const std::string tokenUserId = token ? token->userId : "";
     if (tokenUserId.empty()) {
         // Nothing to log in with: the caller still hears the failure.
-        Log::Error("Server: no social access token; the social login is not sent");
+        kLog.Error("no social access token; the social login is not sent");
         onCreateFacebookUser(LinkAnswer("noAccessToken"), tokenUserId);
         return;
     }
@@ -370,7 +376,7 @@ void ServerCommunicator::onSynchronize(const Json& answer) {
 
 void ServerCommunicator::saveDataOnServer() {
     if (!socket.Get()) {
-        Log::Info("Server: no socket bound; the save is not sent");
+        kLog.Info("no socket bound; the save is not sent");
         return;
     }
     Json payload = Json::object();
@@ -516,7 +522,7 @@ void ServerCommunicator::getPremiumUserParam(std::function<void(bool)> callback)
         // Read as nothing but a boolean: a garbled flag must not change who sees ads.
         const Json* premium = engine::Find(DataOf(item), "premiumUser");
         if (!premium || !premium->is_boolean()) {
-            Log::Warning("Server: isPremiumUser holds no flag \"premiumUser\"; it stays");
+            kLog.Warning("isPremiumUser holds no flag \"premiumUser\"; it stays");
             return;
         }
         if (callback) callback(premium->get<bool>());

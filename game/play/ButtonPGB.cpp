@@ -22,6 +22,8 @@ namespace Vorrendal {
 
 namespace {
 
+const engine::LogArea kLog("ButtonPGB: ");
+
 engine::ui::Image* ChildImage(engine::GameObject* owner, const char* name) {
     engine::GameObject* child = owner->Find(name);
     return child ? child->GetComponent<engine::ui::Image>() : nullptr;
@@ -89,11 +91,11 @@ void ButtonPGB::btnPGBPressed() {
     }
     BaseScreen* screen = baseScreen.Get();
     if (!screen) {
-        engine::Log::Warning("ButtonPGB: no screen to open the booster shop on");
+        kLog.Warning("no screen to open the booster shop on");
         return;
     }
     const engine::Ref<ButtonPGB> self(this);
-    screen->OpenPopup<BuyBoostersPopup>(kShopPopup, [self](BuyBoostersPopup& shop) {
+    screen->OpenPopup<BuyBoostersPopup>([self](BuyBoostersPopup& shop) {
         if (ButtonPGB* toggle = self.Get()) shop.Initialize(static_cast<int>(toggle->type), toggle);
     });
 }

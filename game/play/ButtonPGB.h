@@ -9,7 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Notice.h"
 #include "engine/core/Object.h"
-#include "game/play/PGBType.h"
+#include "game/data/PGBType.h"
 
 namespace engine::ui {
 class Image;
@@ -26,7 +26,6 @@ class ButtonPGB : public engine::Component {
 public:
     static constexpr const char* kIconChild = "Icon";
     static constexpr const char* kSelectionChild = "Selection";
-    static constexpr const char* kShopPopup = "Popups/BuyBoostersPopup";
     static constexpr float kActiveScale = 1.4f;
     // What a type outside the three teaches on: no level.
     static constexpr int32_t kNoTeachingLevel = 5000;

@@ -9,10 +9,16 @@
 #include "game/board/ObjectPool.h"
 #include "game/board/PooledObject.h"
 #include "game/board/PooledRef.h"
+#include "game/frame/AnimationConstants.h"
 #include "game/frame/SoundPlayer.h"
-#include "game/play/AnimationConstants.h"
 
 namespace Vorrendal {
+
+namespace {
+
+const engine::LogArea kLog("CollectableAnimation: ");
+
+}  // namespace
 
 void CollectableAnimation::OnStarted() { pooledObject = GetComponent<PooledObject>(); }
 
@@ -55,7 +61,7 @@ void CollectableAnimation::collectAnim() {
             PooledObject::ReturnToPool(object);
         } else {
             // Not from a pool: put it away all the same, so it stops showing.
-            engine::Log::Warning("CollectableAnimation: '" + object->Name() + "' has no pool");
+            kLog.Warning("'" + object->Name() + "' has no pool");
             object->SetActive(false);
         }
     });

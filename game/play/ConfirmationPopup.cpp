@@ -4,10 +4,6 @@
 #include "engine/ui/Text.h"
 #include "game/frame/AnimatedButton.h"
 #include "game/frame/PopupLayout.h"
-#include "game/board/GameLogic.h"
-#include "game/data/PPLevelData.h"
-#include "game/play/EndLevelLinks.h"
-#include "game/play/GameScreen.h"
 
 namespace Vorrendal {
 
@@ -19,14 +15,8 @@ void ConfirmationPopup::SetInfo(const std::string& primary, const std::string& s
 void ConfirmationPopup::OnAcceptButtonPressed() {
     // A second tap while the popup fades out would take a second life.
     if (closing()) return;
-    auto* screen = dynamic_cast<GameScreen*>(ParentScreen.Get());
-    // The life goes with the level left: a change refused while another runs takes nothing. The
-    // scene is replaced only at the end of the fade, after the writes below.
-    if (screen && !screen->LeaveLevel()) return;
+    if (onAccept && !onAccept()) return;
     SetClosingFlag();
-    if (screen) screen->PenalizePlayer();
-    PPLevelData::setLastLevelFailed(screen ? screen->levelNumber : 0);
-    EndLevelLinks::TrackLevelFailed(EndLevelLinks::RemainingBubbles(screen ? screen->GameLogic.Get() : nullptr));
 }
 
 void ConfirmationPopup::OnCancelButtonPressed() { Close(); }

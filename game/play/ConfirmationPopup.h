@@ -1,6 +1,8 @@
 #pragma once
-// The yes/no question over the pause popup: accepting a quit costs a life and leaves the level.
+// A yes/no question; what yes does is its opener's (over the pause popup: a quit that costs a
+// life and leaves the level).
 
+#include <functional>
 #include <string>
 
 #include "engine/core/Object.h"
@@ -18,9 +20,10 @@ public:
 
     engine::Ref<engine::ui::Text> primaryText;
     engine::Ref<engine::ui::Text> secondaryText;
+    // What yes does; false when it cannot be done now, and the question stays open.
+    std::function<bool()> onAccept;
 
     void SetInfo(const std::string& primary, const std::string& secondary);
-    // On the level screen: one life, the failed level stored, then off to the map.
     void OnAcceptButtonPressed();
     void OnCancelButtonPressed();
 };

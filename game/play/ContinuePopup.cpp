@@ -7,25 +7,20 @@
 #include "engine/ui/Text.h"
 #include "game/board/GameLogic.h"
 #include "game/board/GameState.h"
-#include "game/board/LevelInfo.h"
 #include "game/data/PPEconomyData.h"
 #include "game/data/PPLevelData.h"
+#include "game/economy/StorePopup.h"
 #include "game/frame/AnimatedButton.h"
+#include "game/frame/BaseScreen.h"
 #include "game/frame/ConfigurationHelper.h"
 #include "game/frame/GameConfiguration.h"
 #include "game/frame/PopupLayout.h"
 #include "game/play/EndLevelLinks.h"
-#include "game/play/GameScreen.h"
 #include "game/play/LevelGoal.h"
 
 namespace Vorrendal {
 
 namespace {
-
-const LevelGoal* FirstGoal(const GameScreen* screen) {
-    if (!screen || !screen->levelInfo || screen->levelInfo->Goals.empty()) return nullptr;
-    return screen->levelInfo->Goals[0].get();
-}
 
 const GameConfiguration& Config(const GameConfiguration* config) {
     return config ? *config : GameConfiguration::Shipped();
@@ -35,17 +30,15 @@ const GameConfiguration& Config(const GameConfiguration* config) {
 
 void ContinuePopup::OnStarted() {
     Popup::OnStarted();
-    const GameScreen* screen = gameScreen.Get();
-    const GameLogic* logic = screen ? screen->GameLogic.Get() : nullptr;
+    const GameLogic* logic = gameLogic.Get();
     if (engine::GameObject* ad = GOButtonAdCoins.Get()) ad->SetActive(!(logic && logic->usedContinueForAd));
     btnPressedFlag = false;
 }
 
-void ContinuePopup::SetInfo(GameScreen* screen) {
-    gameScreen = screen;
-    if (screen && screen->GameConfig) GameConfig = screen->GameConfig;
-    const LevelGoal* goal = FirstGoal(screen);
-    const GameLogic* logic = screen ? screen->GameLogic.Get() : nullptr;
+void ContinuePopup::SetInfo(const GameConfiguration* levelConfig, const LevelGoal* goal, GameLogic* logic, int level) {
+    gameLogic = logic;
+    levelNumber = level;
+    if (levelConfig) GameConfig = levelConfig;
     if (goal && logic && logic->gameState) {
         const ContinuePopupTexts texts = goal->getContinuePopupText(*logic->gameState);
         if (engine::ui::Text* t = txtHeader.Get()) t->SetText(texts.header);
@@ -85,15 +78,14 @@ void ContinuePopup::onButtonPressed(bool isGoldCoin) {
 
 void ContinuePopup::completePurchaseWithGems() {
     const int cost = Config(GameConfig).ContinueGameCost;
-    GameScreen* screen = gameScreen.Get();
     if (PPEconomyData::getGemsAmount() < cost) {
-        if (screen) screen->OpenCoinsPopup();
+        if (BaseScreen* screen = ParentScreen.Get()) screen->OpenPopup<StorePopup>();
         btnPressedFlagReset();
         return;
     }
     ConfigurationHelper::SharedWallet().spendGems(cost);
     Close();
-    if (screen && screen->GameLogic) screen->GameLogic->ContinueGame();
+    if (GameLogic* logic = gameLogic.Get()) logic->ContinueGame();
 }
 
 void ContinuePopup::onAdRewarded() {
@@ -114,13 +106,10 @@ engine::Routine ContinuePopup::ClearPressedLater() {
 void ContinuePopup::OnQuitButtonPressed() {
     // The quit costs a life further on: a second tap while this closes must not.
     if (closing()) return;
-    GameScreen* screen = gameScreen.Get();
-    PPLevelData::setLastLevelFailed(screen ? screen->levelNumber : 0);
-    EndLevelLinks::TrackLevelFailed(EndLevelLinks::RemainingBubbles(screen ? screen->GameLogic.Get() : nullptr));
+    PPLevelData::setLastLevelFailed(levelNumber);
+    EndLevelLinks::TrackLevelFailed(EndLevelLinks::RemainingBubbles(gameLogic.Get()));
     Close();
-    if (!screen) return;
-    screen->CloseTopCanvas();
-    screen->StartRoutine(screen->OpenLosePopupAsync());
+    if (onQuit) onQuit();
 }
 
 namespace {

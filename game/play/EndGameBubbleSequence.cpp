@@ -17,7 +17,7 @@
 #include "game/board/LevelInfo.h"
 #include "game/board/PooledObject.h"
 #include "game/board/PooledRef.h"
-#include "game/play/AnimationConstants.h"
+#include "game/frame/AnimationConstants.h"
 #include "game/play/GameScreen.h"
 #include "game/play/IGBBubble.h"
 #include "game/play/LevelGoal.h"

@@ -3,11 +3,11 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/storage/PrefsStore.h"
-#include "game/board/GameLogic.h"
+#include "game/economy/BuyLivesPopup.h"
+#include "game/frame/BaseScreen.h"
 #include "game/frame/ScreenTransition.h"
 #include "game/frame/SoundSystem.h"
 #include "game/play/EndLevelLinks.h"
-#include "game/play/GameScreen.h"
 
 namespace Vorrendal {
 
@@ -36,14 +36,13 @@ void EndGamePopup::OnCloseButtonPressed() {
 
 void EndGamePopup::OnReplayButtonPressed() {
     if (closing()) return;
-    auto* screen = dynamic_cast<GameScreen*>(ParentScreen.Get());
-    if (!screen) return;
+    BaseScreen* screen = ParentScreen.Get();
+    if (!screen || !onReplay) return;
     if (EndLevelLinks::LivesCount() < 1) {
-        screen->OpenPopup<Popup>(kBuyLivesPopup, {}, true);
+        screen->OpenPopup<BuyLivesPopup>();
         return;
     }
-    if (screen->GameLogic) screen->GameLogic->RestartGame();
-    screen->CloseTopCanvas();
+    onReplay();
     Close();
 }
 

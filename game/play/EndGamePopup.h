@@ -2,6 +2,7 @@
 // The base of the end-of-level popups: it sounds when it opens, its close leaves for the map, and
 // its replay restarts the level in place without taking a life.
 
+#include <functional>
 #include <string>
 
 #include "engine/core/Object.h"
@@ -17,12 +18,13 @@ class ScreenTransition;
 
 class EndGamePopup : public Popup {
 public:
-    static constexpr const char* kBuyLivesPopup = "Popups/BuyLivesPopup";
     static constexpr const char* kOpenSound = "GUISwish2";
 
     // The popup's own scene change; the map unless Next points it at the level scene.
     engine::Ref<ScreenTransition> transition;
     engine::Ref<engine::AudioSource> audioSource;
+    // The restart in place, handed over by the level; without it replay does nothing.
+    std::function<void()> onReplay;
 
     void OnCloseButtonPressed();
     void OnReplayButtonPressed();

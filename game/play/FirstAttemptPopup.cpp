@@ -3,8 +3,8 @@
 #include "engine/core/Templates.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/frame/AnimationConstants.h"
 #include "game/frame/PopupLayout.h"
-#include "game/play/AnimationConstants.h"
 
 namespace Vorrendal {
 

@@ -11,15 +11,11 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
-#include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/storage/PrefsStore.h"
 #include "engine/tween/Tween.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
 #include "game/art/SpriteAnchors.h"
 #include "game/board/Bubble.h"
 #include "game/board/BubbleFactory.h"
@@ -36,38 +32,28 @@
 #include "game/board/Level.h"
 #include "game/board/LevelInfo.h"
 #include "game/board/LevelUtils.h"
-#include "game/board/ListShuffle.h"
 #include "game/board/ObjectPool.h"
 #include "game/board/PooledObject.h"
-#include "game/board/Sidewalls.h"
 #include "game/board/TopBound.h"
 #include "game/data/PPLevelData.h"
-#include "game/economy/CheckForFreeLives.h"
+#include "game/economy/BuyBoostersPopup.h"
 #include "game/frame/AlertPopup.h"
 #include "game/frame/GameConfiguration.h"
 #include "game/frame/ScreenTransition.h"
 #include "game/frame/SoundPlayer.h"
 #include "game/map/ChapterAssetsManager.h"
-#include "game/play/AlmostThere.h"
-#include "game/play/Bird.h"
 #include "game/play/Chef.h"
 #include "game/play/ContinuePopup.h"
+#include "game/play/EndGamePopup.h"
 #include "game/play/EndLevelLinks.h"
 #include "game/play/FirstAttemptPopup.h"
-#include "game/play/FixedAspectRatio.h"
 #include "game/play/GameScroll.h"
 #include "game/play/GameUi.h"
-#include "game/play/HUDGoals.h"
-#include "game/play/IdleStateAnimation.h"
 #include "game/play/InGameBoostersWidget.h"
-#include "game/play/InputDetector.h"
 #include "game/play/LevelGoal.h"
 #include "game/play/LevelObjectivePopup.h"
-#include "game/play/Orb.h"
 #include "game/play/PausePopup.h"
 #include "game/play/PlayerBubbles.h"
-#include "game/play/PredictionBubble.h"
-#include "game/play/ScoreText.h"
 #include "game/play/Shooter.h"
 #include "game/play/StartGamePopup.h"
 #include "game/play/TileSize.h"
@@ -80,9 +66,13 @@ namespace {
 
 const engine::LogArea kLog("GameScreen: ");
 
+const LevelGoal* FirstGoal(const LevelInfo* info) {
+    return info && !info->Goals.empty() ? info->Goals[0].get() : nullptr;
+}
+
 LevelObjectiveType FirstGoalType(const LevelInfo* info) {
-    if (!info || info->Goals.empty() || !info->Goals[0]) return LevelObjectiveType::ClearAllBubbles;
-    return info->Goals[0]->GetLevelType();
+    const LevelGoal* goal = FirstGoal(info);
+    return goal ? goal->GetLevelType() : LevelObjectiveType::ClearAllBubbles;
 }
 
 // A record the screen can build: a mode, a size, and the rows it names.
@@ -144,23 +134,14 @@ void GameScreen::ResetObjectPools() {
     if (ObjectPool* pool = ScoreTextPool.Get()) pool->Reset();
 }
 
-void GameScreen::StoreShuffledColors(const LevelInfo& info) {
-    std::vector<ColorBubbleType> colours = info.AvailableColors;
-    ListShuffle::Shuffle(colours);
-    engine::PrefsStore& store = engine::PrefsStore::Current();
-    store.SetInt(BubbleFactory::kColorCountKey, static_cast<int32_t>(colours.size()));
-    for (size_t i = 0; i < colours.size(); ++i)
-        store.SetInt(BubbleFactory::ColorKey(static_cast<int>(i)), static_cast<int32_t>(colours[i]));
-}
-
 void GameScreen::InitializeLevel() {
-    ++levelsInitialized;
+    ++counts.levelsInitialized;
     if (!Wired()) return;
     if (const int stored = PPLevelData::getLastPlayedLevel(); stored != 0) levelNumber = stored;
     if (!LoadLevel(levelNumber)) return;
     // Read for every attempt: a replay in place starts from the stars its last win stored.
     previousStarCount = PPLevelData::getLevelStars(levelNumber);
-    if (PPLevelData::isNextLevelCall) StoreShuffledColors(*levelInfo);
+    if (PPLevelData::isNextLevelCall) BubbleFactory::StoreShuffledColors(*levelInfo);
     Vorrendal::BubbleFactory* factory = BubbleFactory.Get();
     if (Vorrendal::GameUi* ui = GameUi.Get())
         if (ScoreWidget* widget = ui->scoreWidget.Get())
@@ -343,41 +324,25 @@ void GameScreen::levelStartScrollCompleted() {
     }
     // Next from the win popup: the next level's start popup opens here, and the boosters armed in
     // it reach the launcher once it closes.
-    const engine::Ref<GameScreen> self(this);
-    OpenPopup<StartGamePopup>(
-        kStartGamePopup,
-        [self](StartGamePopup& popup) {
-            GameScreen* screen = self.Get();
-            if (!screen) return;
-            popup.LoadLevelData(screen->levelNumber);
-            popup.setupForNextLevel();
-            popup.OnClose.Add([self] {
-                GameScreen* s = self.Get();
-                if (!s) return;
-                if (s->PlayerBubbles) s->PlayerBubbles->Initialize(s->levelInfo, s->level, s->GameLogic.Get());
-                s->firstAttemptFlow();
-            });
-        },
-        true);
+    OpenPopup<StartGamePopup>(IfAlive([](GameScreen& screen, StartGamePopup& popup) {
+        popup.LoadLevelData(screen.levelNumber);
+        popup.setupForNextLevel();
+        popup.OnClose.Add(screen.IfAlive([](GameScreen& s) {
+            if (s.PlayerBubbles) s.PlayerBubbles->Initialize(s.levelInfo, s.level, s.GameLogic.Get());
+            s.firstAttemptFlow();
+        }));
+    }));
 }
 
 void GameScreen::openObjectivePopup() {
-    const engine::Ref<GameScreen> self(this);
-    OpenPopup<LevelObjectivePopup>(
-        kObjectivePopup,
-        [self](LevelObjectivePopup& popup) {
-            GameScreen* screen = self.Get();
-            if (!screen) return;
-            popup.SetGoals(screen->levelInfo);
-            popup.OnClose.Add([self] {
-                if (GameScreen* s = self.Get()) s->firstAttemptFlow();
-            });
-        },
-        true);
+    OpenPopup<LevelObjectivePopup>(IfAlive([](GameScreen& screen, LevelObjectivePopup& popup) {
+        popup.SetGoals(screen.levelInfo);
+        popup.OnClose.Add(screen.IfAlive([](GameScreen& s) { s.firstAttemptFlow(); }));
+    }));
 }
 
 void GameScreen::firstAttemptFlow() {
-    ++levelStartedRaised;
+    ++counts.levelStartedRaised;
     LevelStartedEvent.Raise(levelNumber);
     const bool firstAttempt = PPLevelData::getLevelAttemptStatus(levelNumber) &&
                               PPLevelData::getLastLevelAttempted() < levelNumber;
@@ -389,10 +354,7 @@ void GameScreen::firstAttemptFlow() {
         const TutorialManager* tutorials = tutorialManager.Get();
         const bool tutorialDue = tutorials && (tutorials->shouldShowTutorial || tutorials->isPreGameTutorialLevel());
         if (!tutorialDue) {
-            const engine::Ref<GameScreen> self(this);
-            _openFirstAttemptPopup([self] {
-                if (GameScreen* s = self.Get()) s->levelStartPopupsCompleted();
-            });
+            _openFirstAttemptPopup(IfAlive([](GameScreen& s) { s.levelStartPopupsCompleted(); }));
             return;
         }
     }
@@ -401,7 +363,6 @@ void GameScreen::firstAttemptFlow() {
 
 void GameScreen::_openFirstAttemptPopup(std::function<void()> onClose) {
     OpenPopup<FirstAttemptPopup>(
-        kFirstAttemptPopup,
         [self = engine::Ref<GameScreen>(this), onClose = std::move(onClose)](FirstAttemptPopup& popup) {
             // No dimming: the panel left by the notice before must not show through.
             if (GameScreen* screen = self.Get())
@@ -466,7 +427,7 @@ bool GameScreen::CanPlayerShoot() const {
 }
 
 void GameScreen::UnlockInput() {
-    ++unlockInputCalls;
+    ++counts.unlockInputCalls;
     // A chain of boosters or voids is still resolving: the shot is not over.
     if (const Vorrendal::GameLogic* logic = GameLogic.Get();
         logic && (logic->IsChainingBoosters || logic->IsChainingVoids))
@@ -481,7 +442,30 @@ void GameScreen::OnPauseButtonPressed() {
     if (Vorrendal::Shooter* shooter = Shooter.Get()) shooter->Interupt();
     if (Vorrendal::GameScroll* scroll = GameScroll.Get()) scroll->isScrollDisabled = true;
     IsInputLocked = true;
-    OpenPopup<PausePopup>(kPausePopup, {}, true);
+    OpenPopup<PausePopup>(IfAlive([](GameScreen& screen, PausePopup& pause) {
+        pause.levelNumber = screen.levelNumber;
+        pause.onResume = screen.IfAlive([](GameScreen& s) { s.onGameResumed(); });
+        pause.onQuit = [self = engine::Ref<GameScreen>(&screen)] {
+            GameScreen* s = self.Get();
+            return !s || s->GiveUpLevel();
+        };
+        pause.onGone = screen.IfAlive([](GameScreen& s) {
+            if (Vorrendal::GameScroll* scroll = s.GameScroll.Get()) scroll->PerformScroll();
+        });
+    }));
+}
+
+void GameScreen::PreparePopup(Popup& popup) {
+    BaseScreen::PreparePopup(popup);
+    if (auto* shop = dynamic_cast<BuyBoostersPopup*>(&popup)) {
+        shop->OnOpen.Add(IfAlive([](GameScreen& s) { s.OpenTopCanvas(); }));
+        shop->OnClose.Add(IfAlive([](GameScreen& s) { s.CloseTopCanvas(); }));
+    }
+    if (auto* end = dynamic_cast<EndGamePopup*>(&popup))
+        end->onReplay = IfAlive([](GameScreen& s) {
+            if (s.GameLogic) s.GameLogic->RestartGame();
+            s.CloseTopCanvas();
+        });
 }
 
 void GameScreen::onGameResumed() {
@@ -502,7 +486,7 @@ void GameScreen::ApplyBooster(IGBBubbleType boosterBubbleType) {
 }
 
 void GameScreen::MoveNeighbours(Bubble* shotColorBubble, int row, float strength) {
-    ++moveNeighboursCalls;
+    ++counts.moveNeighboursCalls;
     if (!shotColorBubble || !level || row < 0 || row >= level->Rows) return;
     const engine::Vec3 from = shotColorBubble->GetGameObject()->Position();
     for (const auto& cell : level->Tiles[static_cast<size_t>(row)]) {
@@ -537,7 +521,7 @@ void GameScreen::startLevelScroll() { engine::Log::Info("Game screen scrolling")
 // The end of a level
 
 void GameScreen::OpenLevelCompletedAnimation() {
-    ++levelCompletedAnimations;
+    ++counts.levelCompletedAnimations;
     attemptSettled_ = true;  // won: leaving now gives nothing up
     if (!(GameLogic && GameLogic->GOBird)) SoundPlayer::PlaySoundFx("LevelComplete", 1);
 }
@@ -545,13 +529,10 @@ void GameScreen::OpenLevelCompletedAnimation() {
 void GameScreen::ShowAlert(const std::string& text, std::function<void()> onOk) {
     lastAlert_ = text;
     engine::Log::Info("GameScreen alert: " + text);
-    OpenPopup<AlertPopup>(
-        kAlertPopup,
-        [text, onOk = std::move(onOk)](AlertPopup& popup) {
-            popup.SetText(text);
-            if (onOk) popup.AddClosePressedCallback(onOk);
-        },
-        true);
+    OpenPopup<AlertPopup>([text, onOk = std::move(onOk)](AlertPopup& popup) {
+        popup.SetText(text);
+        if (onOk) popup.AddClosePressedCallback(onOk);
+    });
 }
 
 void GameScreen::CloseLevelCompletedAnimation() {
@@ -559,7 +540,7 @@ void GameScreen::CloseLevelCompletedAnimation() {
 }
 
 engine::Routine GameScreen::OpenWinPopupAsync() {
-    ++winPopups;
+    ++counts.winPopups;
     winToStore_ = true;
     if (Chef* cook = chef.Get()) cook->PlayGameOverReactionAnimation(true);
     co_await engine::Seconds(kWinPopupDelay);
@@ -591,7 +572,7 @@ void GameScreen::OnApplicationQuit() {
     const Vorrendal::GameLogic* logic = GameLogic.Get();
     if (!logic || !logic->gameState || !levelInfo) return;
     const int64_t reached = static_cast<int64_t>(logic->gameState->Score) + PointsToCome();
-    engine::Log::Info("GameScreen: the game quits before the win was stored; storing it now");
+    kLog.Info("the game quits before the win was stored; storing it now");
     StoreWin(WinScore(static_cast<int>(std::min<int64_t>(reached, std::numeric_limits<int>::max()))), false);
 }
 
@@ -620,20 +601,14 @@ void GameScreen::StoreWin(int score, bool popupFollows) {
 }
 
 void GameScreen::OpenWinPopup() {
-    const engine::Ref<GameScreen> self(this);
-    OpenPopup<WinPopup>(
-        kWinPopup,
-        [self](WinPopup& popup) {
-            GameScreen* screen = self.Get();
-            if (!screen) return;
-            PPLevelData::setTemporaryPreviousLevelStar(screen->previousStarCount);
-            popup.previousStarCount = screen->previousStarCount;
-            popup.FxPool = screen->FxPool;
-            if (screen->GameLogic && screen->GameLogic->gameState && screen->levelInfo)
-                popup.setLevelData(*screen->GameLogic->gameState, *screen->levelInfo);
-            screen->HidePlayBehindWin();
-        },
-        true);
+    OpenPopup<WinPopup>(IfAlive([](GameScreen& screen, WinPopup& popup) {
+        PPLevelData::setTemporaryPreviousLevelStar(screen.previousStarCount);
+        popup.previousStarCount = screen.previousStarCount;
+        popup.FxPool = screen.FxPool;
+        if (screen.GameLogic && screen.GameLogic->gameState && screen.levelInfo)
+            popup.setLevelData(*screen.GameLogic->gameState, *screen.levelInfo);
+        screen.HidePlayBehindWin();
+    }));
 }
 
 void GameScreen::HidePlayBehindWin() {
@@ -649,7 +624,7 @@ float GameScreen::LoseWait() const {
 }
 
 engine::Routine GameScreen::ContinuePopupAsync() {
-    ++continuePopups;
+    ++counts.continuePopups;
     Chef* cook = chef.Get();
     if (cook) cook->PlayGameOverReactionAnimation(false);
     SoundPlayer::PlaySoundFx(GameLogic && GameLogic->GOBird ? "BirdLose" : "NormalLose", 1);
@@ -660,20 +635,19 @@ engine::Routine GameScreen::ContinuePopupAsync() {
 }
 
 void GameScreen::OpenContinuePopup() {
-    const engine::Ref<GameScreen> self(this);
-    OpenPopup<ContinuePopup>(
-        kContinuePopup,
-        [self](ContinuePopup& popup) {
-            GameScreen* screen = self.Get();
-            if (!screen) return;
-            popup.SetInfo(screen);
-            screen->OpenTopCanvas();
-        },
-        true);
+    OpenPopup<ContinuePopup>(IfAlive([](GameScreen& screen, ContinuePopup& popup) {
+        popup.SetInfo(screen.GameConfig, FirstGoal(screen.levelInfo.get()), screen.GameLogic.Get(),
+                      screen.levelNumber);
+        popup.onQuit = screen.IfAlive([](GameScreen& s) {
+            s.CloseTopCanvas();
+            s.StartRoutine(s.OpenLosePopupAsync());
+        });
+        screen.OpenTopCanvas();
+    }));
 }
 
 void GameScreen::OnGameContinued() {
-    ++gameContinued;
+    ++counts.gameContinued;
     if (Chef* cook = chef.Get()) cook->PlayIdleAnimation();
     CloseTopCanvas();
     UnlockInput();
@@ -687,25 +661,29 @@ engine::Routine GameScreen::OpenLosePopupAsync() {
 
 void GameScreen::OpenRetryPopup() {
     PenalizePlayer();
-    const engine::Ref<GameScreen> self(this);
-    OpenPopup<StartGamePopup>(
-        kStartGamePopup,
-        [self](StartGamePopup& popup) {
-            GameScreen* screen = self.Get();
-            popup.LoadLevelData(screen && screen->levelInfo ? screen->levelInfo->Number : 1);
-            popup.setupForRetry();
-        },
-        true);
+    OpenPopup<StartGamePopup>([self = engine::Ref<GameScreen>(this)](StartGamePopup& popup) {
+        const GameScreen* screen = self.Get();
+        popup.LoadLevelData(screen && screen->levelInfo ? screen->levelInfo->Number : 1);
+        popup.setupForRetry();
+    });
 }
-
-void GameScreen::OpenCoinsPopup() { OpenPopup<Popup>(kStorePopup, {}, true); }
 
 bool GameScreen::AttemptAtStake() const { return level && !attemptSettled_; }
 
 void GameScreen::PenalizePlayer() {
-    ++livesTaken;
+    ++counts.livesTaken;
     attemptSettled_ = true;  // the give-up is paid for
     EndLevelLinks::RemoveLife();
+}
+
+bool GameScreen::GiveUpLevel() {
+    // The life goes with the level left: a change refused while another runs takes nothing. The
+    // scene is replaced only at the end of the fade, after the writes below.
+    if (!LeaveLevel()) return false;
+    PenalizePlayer();
+    PPLevelData::setLastLevelFailed(levelNumber);
+    EndLevelLinks::TrackLevelFailed(EndLevelLinks::RemainingBubbles(GameLogic.Get()));
+    return true;
 }
 
 bool GameScreen::LeaveLevel() {
@@ -718,7 +696,7 @@ bool GameScreen::LeaveLevel() {
 }
 
 void GameScreen::OnGameRestarted() {
-    ++gameRestarted;
+    ++counts.gameRestarted;
     if (!Wired()) return;
     // Covers, webs and wings ride on their bubbles: they go back first, then whatever the last
     // attempt left on the board or in the launcher.
@@ -752,423 +730,5 @@ void GameScreen::OnGameRestarted() {
     tilePositions.clear();
     BubbleFactory->Reset();
 }
-
-// ---------------------------------------------------------------------------------------------
-// The scene
-
-namespace {
-
-// The star markers on the score bar, and the flying star at the end of its fly-in. A lit star
-// sits on the bar's gold fill, so it is the one with a darker rim.
-constexpr float kStarMarkerSize = 56;
-constexpr const char* kLitStar = "ui/star/golden";
-
-engine::GameObject* Make(const char* name, engine::GameObject* parent = nullptr) {
-    return engine::World::Current().CreateObject(name, parent);
-}
-
-engine::ui::RectTransform* Rect(engine::GameObject* object, engine::Vec2 anchorMin, engine::Vec2 anchorMax,
-                                engine::Vec2 size, engine::Vec2 at, engine::Vec2 pivot = {0.5f, 0.5f}) {
-    auto* rect = object->AddComponent<engine::ui::RectTransform>();
-    rect->SetAnchors(anchorMin, anchorMax);
-    rect->SetPivot(pivot);
-    rect->SetSizeDelta(size);
-    rect->SetAnchoredPosition(at);
-    return rect;
-}
-
-engine::ui::Image* Picture(engine::GameObject* object, const char* sprite, bool hit = false) {
-    auto* image = object->AddComponent<engine::ui::Image>();
-    image->SetSprite(sprite);
-    image->SetRaycastTarget(hit);
-    return image;
-}
-
-engine::ui::Canvas* MakeCanvas(engine::GameObject* object, int order) {
-    Rect(object, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    auto* canvas = object->AddComponent<engine::ui::Canvas>();
-    canvas->SetSortingOrder(order);
-    object->AddComponent<engine::ui::CanvasScaler>();
-    return canvas;
-}
-
-engine::GameObject* BuildTopLine() {
-    engine::GameObject* line = Make("TopLine");
-    line->SetLayer("Wall");
-    auto* sprite = line->AddComponent<engine::SpriteRenderer>();
-    sprite->SetSprite("board/TopLine");
-    sprite->SetDrawMode(engine::SpriteDrawMode::Sliced);
-    sprite->SetSize({6, 0.12f});
-    line->AddComponent<TopBound>()->refSpriteBranch = "board/TopLineBranch";
-    line->AddComponent<engine::BoxCollider2D>()->SetSize({6, 0.1f});
-    return line;
-}
-
-engine::GameObject* MakeWall(const char* name) {
-    engine::GameObject* wall = Make(name);
-    wall->SetLayer("Wall");
-    wall->AddComponent<Sidewalls>();
-    wall->AddComponent<engine::BoxCollider2D>();
-    return wall;
-}
-
-void BuildGameScreenScene() {
-    engine::World& world = engine::World::Current();
-    const GameConfiguration* config = &GameConfiguration::Shipped();
-
-    // Camera at the origin.
-    engine::GameObject* cameraObject = Make("Main Camera");
-    cameraObject->SetTag(engine::Camera::kMainCameraTag);
-    auto* camera = cameraObject->AddComponent<engine::Camera>();
-    camera->SetOrthographicSize(5.343792f);
-
-    // The pools: board objects, effects, score labels, preview rings.
-    engine::GameObject* pools = engine::Templates::Load(BubblePool::kPoolsTemplate).Instantiate();
-    auto* bubblePool = pools ? pools->GetComponentInChildren<BubblePool>(true) : nullptr;
-    auto* fxPool = pools ? pools->GetComponentInChildren<FxPool>(true) : nullptr;
-    engine::GameObject* scoreTextPoolObject = Make("ScoreTextPool");
-    auto* scoreTextPool = scoreTextPoolObject->AddComponent<ObjectPool>();
-    scoreTextPool->Prefab = engine::Templates::Load(ScoreText::kTemplatePath);
-    scoreTextPool->InitialSize = 10;
-    engine::GameObject* ringPoolObject = Make("AOEAnimationPool");
-    auto* ringPool = ringPoolObject->AddComponent<ObjectPool>();
-    ringPool->Prefab = engine::Templates::Load(Shooter::kRingTemplate);
-
-    // The screen and the objects it talks to.
-    engine::GameObject* screenObject = Make("GameScreen");
-    auto* screen = screenObject->AddComponent<GameScreen>();
-    auto* logic = Make("GameLogic")->AddComponent<GameLogic>();
-    auto* factory = Make("BubbleFactory")->AddComponent<BubbleFactory>();
-    auto* tutorials = Make("TutorialManager", screenObject)->AddComponent<TutorialManager>();
-    engine::GameObject* chefObject = Make("Chef");
-    auto* chefSkeleton = chefObject->AddComponent<engine::SkeletonAnimation>();
-    chefSkeleton->SetSprite("chef/Chef");
-    auto* chef = chefObject->AddComponent<Chef>();
-    chef->animator = chefSkeleton;
-    auto* leave = screenObject->AddComponent<ScreenTransition>();
-    leave->Scene = ScreenTransition::kMapSceneName;
-
-    // The grid, the walls and the scroller's world objects.
-    engine::GameObject* grid = Make("BubbleGrid");
-    engine::GameObject* leftWall = MakeWall("LeftWall");
-    engine::GameObject* rightWall = MakeWall("RightWall");
-    engine::GameObject* bottomLine = Make("BottomLine");
-    bottomLine->AddComponent<engine::SpriteRenderer>()->SetSprite("board/BottomLine");
-    bottomLine->SetActive(false);
-    engine::GameObject* scrollLevelPosition = Make("ScrollLevelPosition");
-    scrollLevelPosition->SetPosition({0, 0, 0});
-
-    // The launcher: pivots, the shooter with its line and ghost, the queue.
-    engine::GameObject* launcher = Make("Launcher");
-    engine::GameObject* primaryPivot = Make("PrimaryBubblePivot", launcher);
-    engine::GameObject* secondaryPivot = Make("SecondaryBubblePivot", launcher);
-    engine::GameObject* tertiaryPivot = Make("TertiaryBubblePivot", launcher);
-    engine::GameObject* chargedPivot = Make("ChargedShotPivot", launcher);
-    // Behind the bubbles and the aim line; the layout sizes it by the tile.
-    engine::GameObject* base = Make("LauncherBase", launcher);
-    auto* baseSprite = base->AddComponent<engine::SpriteRenderer>();
-    baseSprite->SetSprite("board/Launcher");
-    baseSprite->SetPivot(Art::LauncherBase::RingPivot());
-    baseSprite->SetSortingOrder(-1);
-    base->SetActive(false);
-    engine::GameObject* shooterObject = Make("Shooter");
-    auto* shooter = shooterObject->AddComponent<Shooter>();
-    engine::GameObject* lineObject = Make("AimLine", shooterObject);
-    auto* line = lineObject->AddComponent<engine::LineRenderer>();
-    line->SetWidths(0.4f, 0.4f);
-    line->SetColors({1, 1, 1, 0.9f}, {1, 1, 1, 0.3f});
-    line->SetEnabled(false);
-    engine::GameObject* ghost = Make("PredictionBubble");
-    auto* ghostSprite = ghost->AddComponent<engine::SpriteRenderer>();
-    ghostSprite->SetSprite("bubble/Ghost");
-    ghostSprite->SetSize({0.5f, 0.5f});
-    ghost->AddComponent<PredictionBubble>()->sprite = ghostSprite;
-    ghost->SetActive(false);
-    auto* queue = launcher->AddComponent<PlayerBubbles>();
-    engine::GameObject* orb = Make("ChargedShotOrb", launcher);
-    orb->AddComponent<Orb>();
-    orb->SetActive(false);
-
-    // The fall helper below the grid; PlaceLayout places its pivots.
-    engine::GameObject* fallRoot = BubbleFallHelper::Create(leftWall, rightWall)->GetGameObject();
-
-    // The background canvas with the scroll views.
-    engine::GameObject* bgCanvas = Make("BackgroundCanvas");
-    // Drawn by the camera behind the board, not over it as an overlay would be.
-    auto* bg = MakeCanvas(bgCanvas, -1000);
-    bg->SetRenderMode(engine::ui::CanvasRenderMode::ScreenSpaceCamera);
-    bg->SetWorldCamera(camera);
-    engine::GameObject* bgView = Make("BgScrollView", bgCanvas);
-    Rect(bgView, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    engine::GameObject* sky = Make("Sky", bgView);
-    Rect(sky, {0, 1}, {1, 1}, {0, 1920}, {0, 0}, {0.5f, 0});
-    Picture(sky, "bg/Sky");
-    engine::GameObject* main = Make("Main", bgView);
-    Rect(main, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    Picture(main, "bg/Main");
-    engine::GameObject* elementsView = Make("GameElementsScrollView", bgCanvas);
-    Rect(elementsView, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    engine::GameObject* elements = Make("GameElements", elementsView);
-    Rect(elements, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-
-    // The HUD: top bar, pause, score, goals, the swap button and the shots counter.
-    engine::GameObject* hud = Make("HUDCanvas");
-    MakeCanvas(hud, 10);
-    auto* hudGroup = hud->AddComponent<engine::ui::CanvasGroup>();
-    hudGroup->SetAlpha(0);
-    engine::GameObject* wrapper = Make("HUDCanvasWrapper", hud);
-    Rect(wrapper, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    engine::GameObject* topBar = Make("TopBar", wrapper);
-    Rect(topBar, {0, 1}, {1, 1}, {0, 180}, {0, 0}, {0.5f, 1});
-    Picture(topBar, "ui/TopBar")->SetType(engine::ui::ImageType::Sliced);
-    auto* topBarGroup = topBar->AddComponent<engine::ui::CanvasGroup>();
-    engine::GameObject* pause = Make("PauseButton", topBar);
-    Rect(pause, {1, 0.5f}, {1, 0.5f}, {130, 130}, {-90, 0});
-    Picture(pause, "ui/Pause", true);
-    auto* pauseButton = pause->AddComponent<engine::ui::Button>();
-    engine::GameObject* score = Make("Score", topBar);
-    Rect(score, {0, 0.5f}, {0, 0.5f}, {360, 120}, {220, 0});
-    auto* ui = score->AddComponent<GameUi>();
-    auto* scoreWidget = score->AddComponent<ScoreWidget>();
-    ui->scoreWidget = scoreWidget;
-    engine::GameObject* digits = Make("ScoreText", score);
-    Rect(digits, {0, 0.5f}, {1, 1}, {0, 0}, {0, 0});
-    auto* digitsText = digits->AddComponent<engine::ui::Text>();
-    digitsText->SetFontSize(48);
-    digitsText->SetAlignment(engine::ui::TextAnchor::MiddleCenter);
-    scoreWidget->scoreText = digitsText;
-    engine::GameObject* bar = Make("ProgressBar", score);
-    Rect(bar, {0.5f, 0}, {0.5f, 0}, {330, 30}, {0, 25});
-    auto* barImage = Picture(bar, "ui/ProgressBar");
-    barImage->SetType(engine::ui::ImageType::Filled);
-    scoreWidget->progressBarImage = barImage;
-    engine::Ref<ScoreStarWidget>* markers[] = {&scoreWidget->star1Image, &scoreWidget->star2Image,
-                                               &scoreWidget->star3Image};
-    for (int k = 0; k < 3; ++k) {
-        engine::GameObject* marker = Make("StarMarker", score);
-        Rect(marker, {0.5f, 0}, {0.5f, 0}, {kStarMarkerSize, kStarMarkerSize}, {0, 25});
-        auto* markerWidget = marker->AddComponent<ScoreStarWidget>();
-        markerWidget->OnSprite = kLitStar;
-        markerWidget->OffSprite = "ui/star/empty";
-        markerWidget->Image = Picture(marker, markerWidget->OffSprite.c_str());
-        *markers[k] = markerWidget;
-    }
-    // Right of the score: the mode's icon and what is left, large and white on the dark bar.
-    engine::GameObject* goals = Make("Goals", topBar);
-    Rect(goals, {0.5f, 0.5f}, {0.5f, 0.5f}, {260, 120}, {10, 0});
-    auto* hudGoals = goals->AddComponent<HUDGoals>();
-    // The start and objective popups show the same icons.
-    hudGoals->imgClearBubbles = "ui/GoalClear";
-    hudGoals->imgCollectible = "collectable/Recipe";
-    hudGoals->imgBird = "ui/GoalBird";
-    engine::GameObject* goalIcon = Make("GoalIcon", goals);
-    Rect(goalIcon, {0, 0.5f}, {0, 0.5f}, {100, 100}, {0, 0}, {0, 0.5f});
-    hudGoals->imgObjective = Picture(goalIcon, hudGoals->imgClearBubbles.c_str());
-    engine::GameObject* goalCount = Make("GoalCount", goals);
-    Rect(goalCount, {0, 0.5f}, {0, 0.5f}, {150, 100}, {110, 0}, {0, 0.5f});
-    auto* goalCountText = goalCount->AddComponent<engine::ui::Text>();
-    goalCountText->SetFontSize(64);
-    goalCountText->SetAlignment(engine::ui::TextAnchor::MiddleLeft);
-    hudGoals->txtObjectiveCount = goalCountText;
-    // The flying stars, last in the bar so that they pass over everything in it. Each is a holder
-    // the fly-in moves, turns and scales in the HUD's world terms, with the star's image on it.
-    engine::Ref<engine::GameObject>* flyers[] = {&scoreWidget->animSprite1, &scoreWidget->animSprite2,
-                                                 &scoreWidget->animSprite3};
-    for (engine::Ref<engine::GameObject>* flyer : flyers) {
-        engine::GameObject* holder = Make("FlyingStar", topBar);
-        engine::GameObject* star = Make("Star", holder);
-        Rect(star, {0.5f, 0.5f}, {0.5f, 0.5f}, {kStarMarkerSize, kStarMarkerSize}, {0, 0});
-        Picture(star, kLitStar);
-        holder->SetActive(false);
-        *flyer = holder;
-    }
-    engine::GameObject* swap = Make("SwapButton", wrapper);
-    // Left of the next bubble, so the bubble it swaps stays in sight; new bubbles come out from
-    // behind it (the tertiary slot).
-    Rect(swap, {0.5f, 0}, {0.5f, 0}, {170, 145}, {-380, 140});
-    Picture(swap, "ui/Swap", true);
-    auto* swapButton = swap->AddComponent<engine::ui::Button>();
-    // Right of the launcher: a bubble and the shots left, white on a dark plate so they read on
-    // the light floor.
-    engine::GameObject* plate = Make("ShotsPlate", wrapper);
-    Rect(plate, {0.5f, 0}, {0.5f, 0}, {180, 96}, {175, 115});
-    Picture(plate, "ui/plate")->SetType(engine::ui::ImageType::Sliced);
-    engine::GameObject* shotsIcon = Make("ShotsIcon", plate);
-    Rect(shotsIcon, {0, 0.5f}, {0, 0.5f}, {64, 64}, {46, 0});
-    Picture(shotsIcon, "ui/ShotsBubble");
-    engine::GameObject* counter = Make("ShotsLeft", plate);
-    Rect(counter, {1, 0.5f}, {1, 0.5f}, {108, 90}, {-58, 0});
-    auto* counterText = counter->AddComponent<engine::ui::Text>();
-    counterText->SetFontSize(56);
-    counterText->SetAlignment(engine::ui::TextAnchor::MiddleCenter);
-    engine::GameObject* bottomPivot = Make("BottomLinePivot", wrapper);
-    auto* bottomPivotRect = Rect(bottomPivot, {0.5f, 0}, {0.5f, 0}, {10, 10}, {0, 640});
-    engine::GameObject* boosters = Make("InGameBoosters", wrapper);
-    Rect(boosters, {1, 0}, {1, 0}, {160, 900}, {-100, 500});
-    auto* boostersWidget = boosters->AddComponent<InGameBoostersWidget>();
-    for (int i = 0; i < 6; ++i) {
-        engine::GameObject* button = Make("BoosterButton", boosters);
-        Rect(button, {0.5f, 0}, {0.5f, 0}, {140, 140}, {0, 80.0f + 150.0f * static_cast<float>(i)});
-        Picture(button, "ui/Booster", true);
-        button->AddComponent<engine::ui::Button>();
-        boostersWidget->buttons.push_back(button);
-    }
-    engine::GameObject* hand = Make("IdleHand", hud);
-    Rect(hand, {0.5f, 0}, {0.5f, 0}, {160, 160}, {0, 600});
-    auto* handGroup = hand->AddComponent<engine::ui::CanvasGroup>();
-    handGroup->SetAlpha(0);
-    handGroup->SetBlocksRaycasts(false);
-    // The ring under the hand that presses it.
-    engine::GameObject* ring = Make("TouchRing", hand);
-    Rect(ring, {0.5f, 0.5f}, {0.5f, 0.5f}, {140, 140}, {0, 0});
-    auto* ringImage = Picture(ring, "ui/TouchRing");
-    engine::GameObject* handPlaceholder = Make("RotationPlaceholder", hand);
-    Rect(handPlaceholder, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    // The fingertip on the touch ring: the press and the drag turn the hand about it.
-    engine::GameObject* handImage = Make("Hand", handPlaceholder);
-    constexpr auto kHandSize = static_cast<float>(Art::PointingHand::kSize);
-    Rect(handImage, {0.5f, 0.5f}, {0.5f, 0.5f}, {kHandSize, kHandSize}, {0, 0}, Art::PointingHand::TipPivot());
-    Picture(handImage, "ui/Hand");
-    hud->SetActive(false);
-
-    // The fit's letter boxes, the popup canvas, the top canvas.
-    engine::GameObject* fitCanvas = Make("LetterBoxCanvas");
-    MakeCanvas(fitCanvas, 5);
-    engine::GameObject* letterU = Make("LetterU", fitCanvas);
-    auto* letterURect = Rect(letterU, {0, 1}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 1});
-    Picture(letterU, "ui/LetterBox");
-    engine::GameObject* letterU2 = Make("LetterU2", fitCanvas);
-    auto* letterU2Rect = Rect(letterU2, {0, 0}, {1, 0}, {0, 0}, {0, 0}, {0.5f, 0});
-    Picture(letterU2, "ui/LetterBox");
-    engine::GameObject* popupCanvas = Make("PopupCanvas");
-    auto* popups = MakeCanvas(popupCanvas, 50);
-    engine::GameObject* topCanvas = Make("TopCanvas");
-    MakeCanvas(topCanvas, 60);
-    topCanvas->SetActive(false);
-
-    // Camera fit, idle hint, the almost-there banner, the bystander input detector.
-    auto* fit = Make("FixedAspectRatio")->AddComponent<FixedAspectRatio>();
-    fit->HUDCanvasWrapper = wrapper;
-    fit->Cameras = {camera};
-    fit->LetterU = letterURect;
-    fit->LetterU2 = letterU2Rect;
-    fit->bubblePool = bubblePool;
-    auto* idle = hand->AddComponent<IdleStateAnimation>();
-    idle->GORotationPlaceholder = handPlaceholder;
-    idle->GOHand = handImage;
-    idle->touchRing = ringImage;
-    idle->shooter = shooter;
-    idle->gameScreen = screen;
-    idle->canvasGroup = handGroup;
-    engine::GameObject* almost = Make("AlmostThere");
-    auto* almostThere = almost->AddComponent<AlmostThere>();
-    almostThere->canvas = hud;
-    auto* detector = Make("InputDetector")->AddComponent<InputDetector>();
-    detector->gameScreen = screen;
-    detector->playerBubbles = queue;
-    detector->shooter = shooter;
-    detector->energyOrb = orb;
-
-    // The scroller.
-    engine::GameObject* scrollObject = Make("GameScroll");
-    auto* scroll = scrollObject->AddComponent<GameScroll>();
-    scroll->gameScreen = screen;
-    scroll->cameraMain = camera;
-    scroll->bottomLinePivot = bottomPivotRect;
-    scroll->GOBottomLine = bottomLine;
-    scroll->bgScrollView = bgView->GetComponent<engine::ui::RectTransform>();
-    scroll->gameElementsScrollView = elementsView->GetComponent<engine::ui::RectTransform>();
-    scroll->GOHudCanvas = hud;
-    scroll->RTBgCanvas = bgCanvas->GetComponent<engine::ui::RectTransform>();
-    scroll->RTBgSky = sky->GetComponent<engine::ui::RectTransform>();
-    scroll->RTBgMain = main->GetComponent<engine::ui::RectTransform>();
-    scroll->RTScrollGameElements = elements->GetComponent<engine::ui::RectTransform>();
-    scroll->ScrollLevelPosition = scrollLevelPosition;
-    scroll->bubbleGrid = grid;
-
-    // Lives come back while the level is played, and a give-up's life is taken through it.
-    Make("LivesTimer")->AddComponent<CheckForFreeLives>();
-
-    // Wiring.
-    screen->Canvas = popups;
-    screen->GameConfig = config;
-    screen->GameLogic = logic;
-    screen->GameScroll = scroll;
-    screen->Shooter = shooter;
-    screen->tutorialManager = tutorials;
-    screen->BubbleFactory = factory;
-    screen->BubblePool = bubblePool;
-    screen->FxPool = fxPool;
-    screen->ScoreTextPool = scoreTextPool;
-    screen->TopLinePrefab = engine::Templates::Load(GameScreen::kTopLineTemplate);
-    screen->GameUi = ui;
-    screen->PlayerBubbles = queue;
-    screen->TopCanvas = topCanvas;
-    screen->inGameBoostersWidget = boostersWidget;
-    screen->GOHUDCanvas = hud;
-    screen->GOChargedShot = orb;
-    screen->chef = chef;
-    screen->screenTransition = leave;
-    screen->leftWall = leftWall;
-    screen->rightWall = rightWall;
-    screen->primaryPivot = primaryPivot;
-    screen->secondaryPivot = secondaryPivot;
-    screen->tertiaryPivot = tertiaryPivot;
-    screen->chargedShotPivot = chargedPivot;
-    screen->launcherBase = base;
-    screen->fallHelper = fallRoot;
-
-    logic->gameConfig = config;
-    logic->gameScreen = screen;
-    logic->gameScroll = scroll;
-    logic->playerBubbles = queue;
-    logic->bubbleFactory = factory;
-    logic->gameUi = ui;
-    logic->fxPool = fxPool;
-    logic->scoreTextPool = scoreTextPool;
-    logic->chef = chef;
-    logic->hudGoals = hudGoals;
-    logic->birdTemplate = Bird::kTemplatePath;
-    factory->GameLogic = logic;
-    factory->BubblePool = bubblePool;
-    tutorials->gameConfig = config;
-
-    shooter->GOPredictionBubble = ghost;
-    shooter->GameScreen = screen;
-    shooter->PlayerBubbles = queue;
-    shooter->primaryBubblePivot = primaryPivot;
-    shooter->lineRenderer = line;
-    shooter->AOEAnimationPool = ringPool;
-    shooter->Chef = chef;
-    shooter->HUDtopBar = topBarGroup;
-
-    queue->GameConfig = config;
-    queue->GameScreen = screen;
-    queue->BubblePool = bubblePool;
-    queue->BubbleFactory = factory;
-    queue->Shooter = shooter;
-    queue->buttonSwitch = swapButton;
-    queue->chef = chef;
-    queue->primaryBubblePivot = primaryPivot;
-    queue->secondaryBubblePivot = secondaryPivot;
-    queue->tertiaryBubblePivot = tertiaryPivot;
-    queue->chargedShotPivot = chargedPivot;
-    queue->numBubblesText = counterText;
-
-    const engine::Ref<GameScreen> screenRef(screen);
-    pauseButton->OnClick().Add([screenRef] {
-        if (GameScreen* s = screenRef.Get()) s->OnPauseButtonPressed();
-    });
-    const engine::Ref<PlayerBubbles> queueRef(queue);
-    swapButton->OnClick().Add([queueRef] {
-        if (PlayerBubbles* q = queueRef.Get()) q->btnSwapBubblesPressed();
-    });
-    (void)world;
-}
-
-}  // namespace
-
-ENGINE_REGISTER_TEMPLATE(GameScreen::kTopLineTemplate, BuildTopLine);
-ENGINE_REGISTER_SCENE(GameScreen::kSceneName, BuildGameScreenScene);
 
 }  // namespace Vorrendal

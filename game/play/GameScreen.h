@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -16,8 +17,8 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Templates.h"
 #include "engine/tween/Sequence.h"
+#include "game/data/IGBBubbleType.h"
 #include "game/frame/BaseScreen.h"
-#include "game/play/IGBBubbleType.h"
 
 namespace engine::ui {
 class CanvasGroup;
@@ -47,14 +48,6 @@ class GameScreen : public BaseScreen {
 public:
     static constexpr const char* kSceneName = "GameScreen";
     static constexpr const char* kTopLineTemplate = "Play/TopLine";
-    static constexpr const char* kObjectivePopup = "Popups/LevelObjectivePopup";
-    static constexpr const char* kFirstAttemptPopup = "Popups/FirstAttemptPopup";
-    static constexpr const char* kPausePopup = "Popups/PausePopup";
-    static constexpr const char* kAlertPopup = "Popups/AlertPopup";
-    static constexpr const char* kWinPopup = "Popups/WinPopup";
-    static constexpr const char* kContinuePopup = "Popups/ContinuePopup";
-    static constexpr const char* kStartGamePopup = "Popups/StartGamePopup";
-    static constexpr const char* kStorePopup = "Popups/StorePopup";
     // The fixed wait between a win and its popup, in which the leftover bonus plays.
     static constexpr float kWinPopupDelay = 3.0f;
     // Added to the chef's lose clip before the continue and retry popups open.
@@ -174,8 +167,10 @@ public:
     // Give-up after a loss: one life, then the start popup in its retry role.
     engine::Routine OpenLosePopupAsync();
     void OpenRetryPopup();
-    void OpenCoinsPopup();
     void PenalizePlayer();
+    // The quit from the pause popup: leaves for the map, takes a life and books the level as
+    // failed; false when the scene change was refused (nothing is taken then).
+    bool GiveUpLevel();
     // Whether closing the game now gives the level up: a level is built, not won, and its
     // give-up has not been paid for yet. A restart in place puts a new attempt at stake.
     bool AttemptAtStake() const;
@@ -187,27 +182,36 @@ public:
     // A message with an OK; `onOk` runs when it is closed.
     void ShowAlert(const std::string& text, std::function<void()> onOk);
     const std::string& LastAlertText() const { return lastAlert_; }
-    // Stores the record's colours, shuffled, as the attempt's colour order: the start popup's
-    // step and the next-level path's (tests that open this scene directly take it too).
-    static void StoreShuffledColors(const LevelInfo& info);
 
     // Counts kept for the level's tools and tests.
-    int unlockInputCalls = 0;
-    int moveNeighboursCalls = 0;
-    int levelCompletedAnimations = 0;
-    int winPopups = 0;
-    int continuePopups = 0;
-    int gameContinued = 0;
-    int gameRestarted = 0;
-    int livesTaken = 0;
-    int levelsInitialized = 0;
-    int levelStartedRaised = 0;
+    struct Counts {
+        int unlockInputCalls = 0;
+        int moveNeighboursCalls = 0;
+        int levelCompletedAnimations = 0;
+        int winPopups = 0;
+        int continuePopups = 0;
+        int gameContinued = 0;
+        int gameRestarted = 0;
+        int livesTaken = 0;
+        int levelsInitialized = 0;
+        int levelStartedRaised = 0;
+    } counts;
 
 protected:
     void OnStarted() override;
     void OnApplicationQuit() override;
+    // The level's part in popups others open on it: the booster shop raises the top canvas while
+    // it is open, and an end-of-level popup's replay restarts this level.
+    void PreparePopup(Popup& popup) override;
 
 private:
+    // `f` called with this screen, for a callback that may come after the screen is gone (it
+    // does nothing then).
+    template <class F> auto IfAlive(F f) {
+        return [self = engine::Ref<GameScreen>(this), f = std::move(f)](auto&... args) {
+            if (GameScreen* screen = self.Get()) f(*screen, args...);
+        };
+    }
     bool Wired() const;
     void PlaceLayout();
     void MeasureTile();

@@ -13,16 +13,16 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
 #include "game/board/Bubble.h"
+#include "game/board/EventRecords.h"
 #include "game/board/GameLogic.h"
 #include "game/board/Level.h"
 #include "game/board/LevelInfo.h"
 #include "game/board/LevelUtils.h"
 #include "game/board/ScreenLayoutInfo.h"
+#include "game/frame/AnimationConstants.h"
 #include "game/frame/EventManager.h"
-#include "game/frame/EventRecords.h"
 #include "game/frame/GameConfiguration.h"
 #include "game/frame/Helper.h"
-#include "game/play/AnimationConstants.h"
 #include "game/play/Bird.h"
 #include "game/play/FixedAspectRatio.h"
 #include "game/play/GameScreen.h"
@@ -31,6 +31,8 @@
 namespace Vorrendal {
 
 namespace {
+
+const engine::LogArea kLog("Scroll: ");
 
 bool GoalIs(const std::shared_ptr<LevelGoal>& goal, LevelObjectiveType type) {
     return goal && goal->GetLevelType() == type;
@@ -177,7 +179,7 @@ void GameScroll::ScrollLevel(float rows, float animationDuration, bool initiated
 }
 
 void GameScroll::FixBubblePositions() {
-    engine::Log::Info("Scroll: Fixing bubble position");
+    kLog.Info("Fixing bubble position");
     const float step = RowStep();
     const float parked = 0.5f * tileHeight + static_cast<float>(kSmallBoardGround) * step;
     const float lineTop = topLine ? topLine->Position().y : 0.0f;

@@ -9,7 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
 #include "game/board/Bubble.h"
-#include "game/play/IGBBubbleType.h"
+#include "game/data/IGBBubbleType.h"
 
 namespace Vorrendal {
 

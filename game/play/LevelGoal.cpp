@@ -9,10 +9,12 @@ namespace Vorrendal {
 
 namespace {
 
+const engine::LogArea kLog("Goals: ");
+
 // A state without a grid is a set-up fault; the grid goals then read as unmet rather than won.
 const GoalCounts::Tiles* GridOf(const GameState& state) {
     if (state.level) return &state.level->Tiles;
-    engine::Log::Error("Goals: the game state has no level");
+    kLog.Error("the game state has no level");
     return nullptr;
 }
 

@@ -9,8 +9,8 @@
 #include "engine/core/Component.h"
 #include "game/board/CollectableBubbleType.h"
 #include "game/board/ColorBubbleType.h"
+#include "game/board/EventRecords.h"
 #include "game/frame/EventManager.h"
-#include "game/frame/EventRecords.h"
 
 namespace Vorrendal {
 

@@ -9,6 +9,12 @@
 
 namespace Vorrendal {
 
+namespace {
+
+const engine::LogArea kLog("Goals: ");
+
+}  // namespace
+
 void LevelGoalsWidget::Initialize(const std::vector<std::shared_ptr<LevelGoal>>& goals,
                                   const std::vector<BubblePool*>& /*pools*/) {
     goalWidgets.clear();
@@ -23,10 +29,10 @@ void LevelGoalsWidget::Initialize(const std::vector<std::shared_ptr<LevelGoal>>&
             if (index < CollectableSprites.size())
                 widget->Image.sprite = CollectableSprites[index];
             else
-                engine::Log::Error("Goals: no collectable sprite for " + std::string(ToString(collect->collectibleType)));
+                kLog.Error("no collectable sprite for " + std::string(ToString(collect->collectibleType)));
             widget->Text = std::to_string(collect->Amount);
         } else {
-            engine::Log::Error("Goals: the collect goal template has no goal widget");
+            kLog.Error("the collect goal template has no goal widget");
         }
         goalWidgets.emplace_back(made);
     }

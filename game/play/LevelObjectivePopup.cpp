@@ -7,8 +7,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/board/LevelInfo.h"
+#include "game/frame/AnimationConstants.h"
 #include "game/frame/PopupLayout.h"
-#include "game/play/AnimationConstants.h"
 #include "game/play/LevelGoal.h"
 
 namespace Vorrendal {

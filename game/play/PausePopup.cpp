@@ -7,13 +7,12 @@
 #include "engine/ui/Text.h"
 #include "game/frame/AlertPopup.h"
 #include "game/frame/AnimatedButton.h"
+#include "game/frame/BaseScreen.h"
 #include "game/frame/PopupLayout.h"
 #include "game/frame/SoundPlayer.h"
 #include "game/frame/SoundSystem.h"
 #include "game/frame/SpriteSwapper.h"
 #include "game/play/ConfirmationPopup.h"
-#include "game/play/GameScreen.h"
-#include "game/play/GameScroll.h"
 
 namespace Vorrendal {
 
@@ -41,16 +40,14 @@ void PausePopup::OnStarted() {
         if (SpriteSwapper* swapper = SwapperOf(musicButton)) swapper->SwapSprite();
     if (store.GetInt(SoundSystem::kSoundEnabledKey, 1) == 0)
         if (SpriteSwapper* swapper = SwapperOf(soundButton)) swapper->SwapSprite();
-    const auto* screen = dynamic_cast<const GameScreen*>(ParentScreen.Get());
     std::string text = "Level ";
-    text += std::to_string(screen ? screen->levelNumber : 1);
+    text += std::to_string(levelNumber);
     if (engine::ui::Text* label = levelText.Get()) label->SetText(text);
 }
 
 void PausePopup::OnDestroyed() {
     Popup::OnDestroyed();
-    if (auto* screen = dynamic_cast<GameScreen*>(ParentScreen.Get()))
-        if (GameScroll* scroll = screen->GameScroll.Get()) scroll->PerformScroll();
+    if (onGone) onGone();
 }
 
 void PausePopup::OnButtonPressed(bool isQuitButton) {
@@ -64,18 +61,16 @@ void PausePopup::OnButtonPressed(bool isQuitButton) {
 
 void PausePopup::OnQuitButtonPressed() {
     if (BaseScreen* screen = ParentScreen.Get())
-        screen->OpenPopup<ConfirmationPopup>(
-            kConfirmationPopup,
-            [](ConfirmationPopup& popup) {
-                popup.SetInfo("Do you really want to quit the game?", "(You will lose a life)");
-            },
-            true);
+        screen->OpenPopup<ConfirmationPopup>([quit = onQuit](ConfirmationPopup& popup) {
+            popup.SetInfo("Do you really want to quit the game?", "(You will lose a life)");
+            popup.onAccept = quit;
+        });
     btnPressedFlag = false;
 }
 
 void PausePopup::OnContinueButtonPressed() {
     if (closing()) return;
-    if (auto* screen = dynamic_cast<GameScreen*>(ParentScreen.Get())) screen->onGameResumed();
+    if (onResume) onResume();
     btnPressedFlag = false;
     Close();
 }
@@ -94,7 +89,7 @@ void PausePopup::OnSoundButtonPressed() {
 
 void PausePopup::btnHelpPressed() {
     if (closing()) return;
-    if (BaseScreen* screen = ParentScreen.Get()) screen->OpenPopup<AlertPopup>(kAlertPopup, {}, true);
+    if (BaseScreen* screen = ParentScreen.Get()) screen->OpenPopup<AlertPopup>();
 }
 
 namespace {

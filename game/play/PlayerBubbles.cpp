@@ -28,12 +28,12 @@
 #include "game/board/ScoreManager.h"
 #include "game/board/SpecialBubble.h"
 #include "game/data/PPConstants.h"
+#include "game/frame/AnimationConstants.h"
 #include "game/frame/GameConfiguration.h"
 #include "game/frame/SoundPlayer.h"
-#include "game/play/AnimationConstants.h"
 #include "game/play/ChargedShot.h"
-#include "game/play/EndGameBubbleSequence.h"
 #include "game/play/Chef.h"
+#include "game/play/EndGameBubbleSequence.h"
 #include "game/play/GameScreen.h"
 #include "game/play/LevelGoal.h"
 #include "game/play/Orb.h"
@@ -465,7 +465,7 @@ void PlayerBubbles::ShootBubble(engine::Vec2 shootDir, engine::Vec2 hitPoint, co
 // The advance
 
 void PlayerBubbles::HandleEvent(ETurnCompletedEvent /*evt*/) {
-    ++turnsCompleted;
+    ++counts.turnsCompleted;
     const GameLogic* logic = gameLogic.Get();
     if (logic && logic->gameHasEnded) {
         SetScreenEffect(false);
@@ -721,7 +721,7 @@ engine::Routine PlayerBubbles::CompleteHookShot() {
 // End of the level, continue, the charge orb
 
 void PlayerBubbles::OnGameEnded() {
-    ++gameEndedCalls;
+    ++counts.gameEndedCalls;
     if (engine::ParticleSystem* particles = EnergyOrbParticles.Get()) particles->Stop();
 }
 
@@ -734,7 +734,7 @@ void PlayerBubbles::OnGameContinued() {
 }
 
 void PlayerBubbles::PlayEndGameSequence() {
-    ++endGameSequences;
+    ++counts.endGameSequences;
     EndGameBubbleSequence::Start(*this);
 }
 

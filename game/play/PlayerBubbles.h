@@ -14,10 +14,10 @@
 #include "engine/core/Object.h"
 #include "engine/tween/Sequence.h"
 #include "game/board/ColorBubbleType.h"
+#include "game/board/EventRecords.h"
+#include "game/data/IGBBubbleType.h"
 #include "game/frame/EventManager.h"
-#include "game/frame/EventRecords.h"
 #include "game/play/IGBBubble.h"
-#include "game/play/IGBBubbleType.h"
 
 namespace engine {
 class ParticleSystem;
@@ -139,9 +139,11 @@ public:
     void updateShooterBubbles();
 
     // Counts kept for the level's tools and tests.
-    int gameEndedCalls = 0;
-    int endGameSequences = 0;
-    int turnsCompleted = 0;
+    struct Counts {
+        int gameEndedCalls = 0;
+        int endGameSequences = 0;
+        int turnsCompleted = 0;
+    } counts;
 
 protected:
     void OnCreated() override;

@@ -14,10 +14,10 @@
 #include "engine/core/Notice.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Physics2D.h"
+#include "game/board/EventRecords.h"
 #include "game/board/LevelUtils.h"
 #include "game/board/ScreenLayoutInfo.h"
 #include "game/frame/EventManager.h"
-#include "game/frame/EventRecords.h"
 #include "game/play/LevelGoal.h"
 
 namespace engine {

@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/board/BubbleFactory.h"
 #include "game/board/LevelInfo.h"
 #include "game/data/PPBoosterData.h"
 #include "game/data/PPConstants.h"
@@ -24,7 +25,6 @@
 #include "game/economy/BuyLivesPopup.h"
 #include "game/map/ChapterAssetsManager.h"
 #include "game/play/ButtonPGB.h"
-#include "game/play/GameScreen.h"
 #include "game/play/LevelGoal.h"
 #include "game/social/Analytics.h"
 #include "game/social/ButtonWatchAd.h"
@@ -34,6 +34,8 @@
 namespace Vorrendal {
 
 namespace {
+
+const engine::LogArea kLog("StartGamePopup: ");
 
 constexpr std::array<PGBType, 3> kPGBOrder{PGBType::ExtraBubbles, PGBType::SuperSwap, PGBType::ChargeFill};
 
@@ -107,10 +109,10 @@ void StartGamePopup::LoadLevelData(int levelNum) {
     const std::shared_ptr<LevelInfo> record = ChapterAssetsManager::Instance()->getLevelInfo(levelNum);
     if (record) {
         // Every filling shuffles anew: the factory reads this order when the level is built.
-        GameScreen::StoreShuffledColors(*record);
+        BubbleFactory::StoreShuffledColors(*record);
         if (!record->Goals.empty() && record->Goals[0]) setupLevelObjective(*record->Goals[0]);
     } else {
-        engine::Log::Error("StartGamePopup: no record for level " + std::to_string(levelNum));
+        kLog.Error("no record for level " + std::to_string(levelNum));
     }
 
     LoadScoreBoard();
@@ -182,7 +184,7 @@ void StartGamePopup::OnPlayButtonPressed() {
     if (PPLivesData::getLivesCount() <= 0) {
         BaseScreen* screen = ParentScreen.Get();
         if (!screen) screen = GetGameObject()->GetWorld().FindObjectOfType<BaseScreen>();
-        if (screen) screen->OpenPopup<BuyLivesPopup>(kBuyLivesPopup, {}, true);
+        if (screen) screen->OpenPopup<BuyLivesPopup>();
         return;
     }
     // What Play stands for is committed once the start happens: in the Next role the popup closes

@@ -11,8 +11,8 @@
 
 #include "engine/core/Notice.h"
 #include "engine/core/Object.h"
+#include "game/data/PGBType.h"
 #include "game/frame/Popup.h"
-#include "game/play/PGBType.h"
 
 namespace engine::ui {
 class Image;
@@ -33,7 +33,6 @@ public:
     enum class ObjectivePopupType : int32_t { Start = 0, Retry = 1, Next = 2 };
 
     static constexpr const char* kTemplatePath = "Popups/StartGamePopup";
-    static constexpr const char* kBuyLivesPopup = "Popups/BuyLivesPopup";
     static constexpr const char* kMapScene = "LevelScreen";
     static constexpr const char* kLevelScene = "GameScreen";
 

@@ -509,33 +509,117 @@ void WinPopup::onAdRewarded() {
 
 namespace {
 
-engine::GameObject* Node(engine::GameObject* parent, const char* name, engine::Vec2 at, engine::Vec2 size) {
-    engine::GameObject* object = engine::World::Current().CreateObject(name, parent);
-    auto* rect = object->AddComponent<engine::ui::RectTransform>();
-    rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rect->SetPivot({0.5f, 0.5f});
-    rect->SetSizeDelta(size);
-    rect->SetAnchoredPosition(at);
-    return object;
+using Kit = PopupLayout;
+
+constexpr float kStarX[] = {-250, 0, 250};
+constexpr float kStarY[] = {-20, 20, -20};
+
+// The three stars the win lights, each an empty slot with the full star that zooms onto it.
+void BuildWinStars(engine::GameObject* content, WinPopup* popup) {
+    engine::GameObject* stars = Kit::MakeNode(content, "StarsHolder", {0, 640}, {760, 260});
+    popup->starsHolder = stars->AddComponent<engine::ui::CanvasGroup>();
+    engine::Ref<engine::ui::Image>* slots[] = {&popup->star1, &popup->star2, &popup->star3};
+    engine::Ref<engine::ui::Image>* zooms[] = {&popup->animStar1, &popup->animStar2, &popup->animStar3};
+    for (int k = 0; k < 3; ++k) {
+        const engine::Vec2 at{kStarX[k], kStarY[k]};
+        std::string slotName = "Star";
+        slotName += std::to_string(k + 1);
+        *slots[k] = Kit::MakePicture(stars, slotName, "ui/star/empty", at, {200, 200});
+        std::string zoomName = "AnimStar";
+        zoomName += std::to_string(k + 1);
+        *zooms[k] = Kit::MakePicture(stars, zoomName, "ui/star/full", at, {200, 200});
+        popup->disabledStarSprite.push_back("ui/star/full");
+    }
 }
 
-// Sliced, so the frame's corners keep the size they are painted at however large the panel.
-engine::ui::Image* Backdrop(engine::GameObject* panel, const char* sprite = PopupLayout::kFrameSprite) {
-    auto* image = panel->AddComponent<engine::ui::Image>();
-    image->SetSprite(sprite);
-    image->SetType(engine::ui::ImageType::Sliced);
-    image->SetRaycastTarget(false);
-    return image;
+// The level, the score and the best score; then the piggy bank with its gem slots and the drop
+// points its gems fall to.
+void BuildScoreAndPiggyBank(engine::GameObject* content, WinPopup* popup) {
+    engine::GameObject* panel = Kit::MakeNode(content, "ScorePanel", {0, 1920}, {760, 300});
+    // The panels only show things: a touch on them goes through to the touch area.
+    Kit::AddBackdrop(panel);
+    popup->scoreboard = panel;
+    popup->txtlevelNumber = Kit::MakeLabel(panel, "LevelNumber", "Level 1", 52, {0, 95}, {700, 80});
+    popup->txtScore = Kit::MakeLabel(panel, "Score", "0", 84, {0, 0}, {700, 110});
+    popup->txtHighScore = Kit::MakeLabel(panel, "HighScore", "", 44, {0, -95}, {700, 70});
+
+    engine::GameObject* piggy = Kit::MakeNode(content, "PiggyBank", {0, -120}, {700, 420});
+    Kit::AddBackdrop(piggy)->SetRaycastTarget(true);
+    popup->GOPiggyBankHolder = piggy;
+    Kit::MakePicture(piggy, "Piggy", "ui/piggy", {0, 30}, {220, 220});
+    popup->txtAmountPiggy = Kit::MakeLabel(piggy, "Amount", "0", 56, {0, -150}, {300, 80});
+    popup->GOPiggyStarFlyToLocation = Kit::MakeNode(piggy, "FlyTo", {0, 60}, {10, 10});
+    for (int i = 0; i < WinPopup::kPiggyGemSlots; ++i) {
+        std::string gemName = "Gem";
+        gemName += std::to_string(i + 1);
+        const float x = -250.0f + 100.0f * static_cast<float>(i);
+        popup->GOPiggyGems.push_back(Kit::MakePicture(piggy, gemName, "ui/gem", {x, 300}, {80, 80})->GetGameObject());
+        std::string dropName = "Drop";
+        dropName += std::to_string(i + 1);
+        engine::GameObject* drop = Kit::MakeNode(piggy, dropName.c_str(), {x * 1.1f, -120}, {10, 10});
+        drop->SetLocalRotationZ(-30.0f + 12.0f * static_cast<float>(i));
+        popup->GOPiggyDropLocation.push_back(drop);
+    }
+}
+
+// The golden pin of a first-attempt win, with its level number and its three stars.
+void BuildGoldenPin(engine::GameObject* content, WinPopup* popup) {
+    engine::GameObject* badge = Kit::MakeNode(content, "GoldenPin", {0, 200}, {800, 700});
+    badge->AddComponent<engine::ui::CanvasGroup>();
+    popup->GOGoldenPin = badge;
+    // Gold on a dark plate: the board behind is dimmed, and dark text would sink into it.
+    engine::GameObject* badgeText = Kit::MakeNode(badge, "TextHolder", {0, -220}, {520, 120});
+    popup->textHolder = badgeText;
+    Kit::AddBackdrop(badgeText, "ui/plate");
+    Kit::MakeLabel(badgeText, "Caption", "Golden pin!", 64, {0, 0}, {520, 120}, WinPopup::kBadgeTextColor);
+    engine::GameObject* pinHolder = Kit::MakeNode(badge, "PinHolder", {0, 60}, {360, 360});
+    popup->goldenPinHolder = pinHolder;
+    Kit::MakePicture(pinHolder, "Pin", "ui/pin/golden", {0, 0}, {300, 300});
+    popup->txtGoldBatchLevelNum =
+        Kit::MakeLabel(pinHolder, "LevelNumber", "1", 72, {0, 20}, {200, 100}, engine::Color::White());
+    engine::Ref<engine::GameObject>* badgeStars[] = {&popup->goldenStar1, &popup->goldenStar2, &popup->goldenStar3};
+    for (int k = 0; k < 3; ++k) {
+        std::string starName = "GoldenStar";
+        starName += std::to_string(k + 1);
+        *badgeStars[k] =
+            Kit::MakePicture(badge, starName, "ui/star/golden", {kStarX[k] * 0.6f, 280}, {110, 110})->GetGameObject();
+    }
+}
+
+// The gems a win pays, the video offer and the popup's buttons.
+void BuildRewardsAndButtons(engine::GameObject* content, WinPopup* popup) {
+    engine::GameObject* bonus = Kit::MakeNode(content, "GemsReward", {0, -120}, {760, 360});
+    bonus->AddComponent<engine::ui::CanvasGroup>();
+    Kit::AddBackdrop(bonus);
+    popup->GOGemsReward = bonus;
+    engine::GameObject* bonusText = Kit::MakeNode(bonus, "Text", {0, 90}, {700, 120});
+    popup->GOGemsRewardText = bonusText;
+    popup->txtGemsAmount = Kit::MakeLabel(bonusText, "Amount", "", 48, {0, 0}, {700, 120});
+    popup->GOGemIcon = Kit::MakePicture(bonus, "GemIcon", "ui/gem", {0, -70}, {140, 140})->GetGameObject();
+
+    engine::GameObject* video = Kit::MakeNode(content, "RewardableAd", {0, -1920}, {600, 160});
+    popup->GORewardableAd = video;
+    AnimatedButton* videoButton =
+        Kit::MakeButton(video, "VideoButton", "Free gems", "ui/button/blue", {0, 0}, {480, 140});
+    videoButton->onClick.Add(popup, &WinPopup::btnAdPressed);
+    popup->videoButton = videoButton->GetGameObject();
+
+    AnimatedButton* next = Kit::MakeButton(content, "NextButton", "Next", "ui/button/green", {170, -640}, {380, 150});
+    next->onClick.Add(popup, &WinPopup::btnNextPressed);
+    popup->buttonNext = next->GetGameObject();
+    AnimatedButton* replay =
+        Kit::MakeButton(content, "ReplayButton", "Replay", "ui/button/blue", {-230, -640}, {300, 150});
+    replay->onClick.Add(static_cast<EndGamePopup*>(popup), &EndGamePopup::OnReplayButtonPressed);
+    AnimatedButton* close = Kit::MakeButton(content, "CloseButton", "X", "ui/button/red", {440, 860}, {130, 130});
+    close->onClick.Add(static_cast<EndGamePopup*>(popup), &EndGamePopup::OnCloseButtonPressed);
 }
 
 engine::GameObject* BuildWinPopup() {
-    engine::GameObject* root = PopupLayout::MakeRoot("WinPopup");
+    engine::GameObject* root = Kit::MakeRoot("WinPopup");
 
     // Behind everything else, so the buttons above it still take their presses.
-    engine::GameObject* touch = engine::World::Current().CreateObject("TouchArea", root);
-    auto* touchRect = touch->AddComponent<engine::ui::RectTransform>();
-    touchRect->SetAnchors({0, 0}, {1, 1});
-    touchRect->SetSizeDelta({0, 0});
+    engine::GameObject* touch = Kit::MakeObject("TouchArea", root);
+    Kit::Stretch(touch);
     touch->AddComponent<engine::ui::Image>()->SetColor({0, 0, 0, 0});
     auto* touchButton = touch->AddComponent<engine::ui::Button>();
 
@@ -546,114 +630,25 @@ engine::GameObject* BuildWinPopup() {
         if (WinPopup* p = self.Get()) p->ScreenTouched();
     });
 
-    engine::GameObject* content = Node(root, "Foreground", {0, 0}, {1080, 1920});
+    engine::GameObject* content = Kit::MakeNode(root, "Foreground", {0, 0}, {1080, 1920});
     popup->foreground = content->AddComponent<engine::ui::CanvasGroup>();
 
-    engine::ui::Image* raysImage = PopupLayout::MakePicture(content, "Rays", "fx/rays", {0, 620}, {900, 900});
+    engine::ui::Image* raysImage = Kit::MakePicture(content, "Rays", "fx/rays", {0, 620}, {900, 900});
     popup->rays = raysImage->GetGameObject()->AddComponent<engine::ui::CanvasGroup>();
 
     // Risen to its height 0, the chef stands in the gap between the score panel above (its bottom
     // at 150) and the scoreboard below (its top at -230): the pivot sits 220 above the feet.
-    engine::ui::Image* chefImage = PopupLayout::MakePicture(content, "Chef", "chef/win", {86, -420}, {288, 360});
+    engine::ui::Image* chefImage = Kit::MakePicture(content, "Chef", "chef/win", {86, -420}, {288, 360});
     chefImage->GetGameObject()->GetComponent<engine::ui::RectTransform>()->SetPivot({0.5f, 220.0f / 360.0f});
     popup->chef = chefImage->GetGameObject();
 
-    engine::GameObject* stars = Node(content, "StarsHolder", {0, 640}, {760, 260});
-    popup->starsHolder = stars->AddComponent<engine::ui::CanvasGroup>();
-    static constexpr float kStarX[] = {-250, 0, 250};
-    static constexpr float kStarY[] = {-20, 20, -20};
-    engine::Ref<engine::ui::Image>* slots[] = {&popup->star1, &popup->star2, &popup->star3};
-    engine::Ref<engine::ui::Image>* zooms[] = {&popup->animStar1, &popup->animStar2, &popup->animStar3};
-    for (int k = 0; k < 3; ++k) {
-        const engine::Vec2 at{kStarX[k], kStarY[k]};
-        std::string slotName = "Star";
-        slotName += std::to_string(k + 1);
-        *slots[k] = PopupLayout::MakePicture(stars, slotName, "ui/star/empty", at, {200, 200});
-        std::string zoomName = "AnimStar";
-        zoomName += std::to_string(k + 1);
-        *zooms[k] = PopupLayout::MakePicture(stars, zoomName, "ui/star/full", at, {200, 200});
-        popup->disabledStarSprite.push_back("ui/star/full");
-    }
-
-    engine::GameObject* panel = Node(content, "ScorePanel", {0, 1920}, {760, 300});
-    // The panels only show things: a touch on them goes through to the touch area.
-    Backdrop(panel);
-    popup->scoreboard = panel;
-    popup->txtlevelNumber = PopupLayout::MakeLabel(panel, "LevelNumber", "Level 1", 52, {0, 95}, {700, 80});
-    popup->txtScore = PopupLayout::MakeLabel(panel, "Score", "0", 84, {0, 0}, {700, 110});
-    popup->txtHighScore = PopupLayout::MakeLabel(panel, "HighScore", "", 44, {0, -95}, {700, 70});
-
-    engine::GameObject* piggy = Node(content, "PiggyBank", {0, -120}, {700, 420});
-    Backdrop(piggy)->SetRaycastTarget(true);
-    popup->GOPiggyBankHolder = piggy;
-    PopupLayout::MakePicture(piggy, "Piggy", "ui/piggy", {0, 30}, {220, 220});
-    popup->txtAmountPiggy = PopupLayout::MakeLabel(piggy, "Amount", "0", 56, {0, -150}, {300, 80});
-    popup->GOPiggyStarFlyToLocation = Node(piggy, "FlyTo", {0, 60}, {10, 10});
-    for (int i = 0; i < WinPopup::kPiggyGemSlots; ++i) {
-        std::string gemName = "Gem";
-        gemName += std::to_string(i + 1);
-        const float x = -250.0f + 100.0f * static_cast<float>(i);
-        popup->GOPiggyGems.push_back(
-            PopupLayout::MakePicture(piggy, gemName, "ui/gem", {x, 300}, {80, 80})->GetGameObject());
-        std::string dropName = "Drop";
-        dropName += std::to_string(i + 1);
-        engine::GameObject* drop = Node(piggy, dropName.c_str(), {x * 1.1f, -120}, {10, 10});
-        drop->SetLocalRotationZ(-30.0f + 12.0f * static_cast<float>(i));
-        popup->GOPiggyDropLocation.push_back(drop);
-    }
-
-    engine::GameObject* board = Node(content, "Scoreboard", {0, -380}, {760, 300});
-    Backdrop(board)->SetRaycastTarget(true);
+    BuildWinStars(content, popup);
+    BuildScoreAndPiggyBank(content, popup);
+    engine::GameObject* board = Kit::MakeNode(content, "Scoreboard", {0, -380}, {760, 300});
+    Kit::AddBackdrop(board)->SetRaycastTarget(true);
     popup->GOScoreBoard = board;
-
-    engine::GameObject* badge = Node(content, "GoldenPin", {0, 200}, {800, 700});
-    badge->AddComponent<engine::ui::CanvasGroup>();
-    popup->GOGoldenPin = badge;
-    // Gold on a dark plate: the board behind is dimmed, and dark text would sink into it.
-    engine::GameObject* badgeText = Node(badge, "TextHolder", {0, -220}, {520, 120});
-    popup->textHolder = badgeText;
-    Backdrop(badgeText, "ui/plate");
-    PopupLayout::MakeLabel(badgeText, "Caption", "Golden pin!", 64, {0, 0}, {520, 120}, WinPopup::kBadgeTextColor);
-    engine::GameObject* pinHolder = Node(badge, "PinHolder", {0, 60}, {360, 360});
-    popup->goldenPinHolder = pinHolder;
-    PopupLayout::MakePicture(pinHolder, "Pin", "ui/pin/golden", {0, 0}, {300, 300});
-    popup->txtGoldBatchLevelNum = PopupLayout::MakeLabel(pinHolder, "LevelNumber", "1", 72, {0, 20}, {200, 100},
-                                                         engine::Color::White());
-    engine::Ref<engine::GameObject>* badgeStars[] = {&popup->goldenStar1, &popup->goldenStar2, &popup->goldenStar3};
-    for (int k = 0; k < 3; ++k) {
-        std::string starName = "GoldenStar";
-        starName += std::to_string(k + 1);
-        *badgeStars[k] =
-            PopupLayout::MakePicture(badge, starName, "ui/star/golden", {kStarX[k] * 0.6f, 280}, {110, 110})
-                ->GetGameObject();
-    }
-
-    engine::GameObject* bonus = Node(content, "GemsReward", {0, -120}, {760, 360});
-    bonus->AddComponent<engine::ui::CanvasGroup>();
-    Backdrop(bonus);
-    popup->GOGemsReward = bonus;
-    engine::GameObject* bonusText = Node(bonus, "Text", {0, 90}, {700, 120});
-    popup->GOGemsRewardText = bonusText;
-    popup->txtGemsAmount = PopupLayout::MakeLabel(bonusText, "Amount", "", 48, {0, 0}, {700, 120});
-    popup->GOGemIcon = PopupLayout::MakePicture(bonus, "GemIcon", "ui/gem", {0, -70}, {140, 140})->GetGameObject();
-
-    engine::GameObject* video = Node(content, "RewardableAd", {0, -1920}, {600, 160});
-    popup->GORewardableAd = video;
-    AnimatedButton* videoButton =
-        PopupLayout::MakeButton(video, "VideoButton", "Free gems", "ui/button/blue", {0, 0}, {480, 140});
-    videoButton->onClick.Add(popup, &WinPopup::btnAdPressed);
-    popup->videoButton = videoButton->GetGameObject();
-
-    AnimatedButton* next = PopupLayout::MakeButton(content, "NextButton", "Next", "ui/button/green", {170, -640},
-                                                   {380, 150});
-    next->onClick.Add(popup, &WinPopup::btnNextPressed);
-    popup->buttonNext = next->GetGameObject();
-    AnimatedButton* replay = PopupLayout::MakeButton(content, "ReplayButton", "Replay", "ui/button/blue",
-                                                     {-230, -640}, {300, 150});
-    replay->onClick.Add(static_cast<EndGamePopup*>(popup), &EndGamePopup::OnReplayButtonPressed);
-    AnimatedButton* close =
-        PopupLayout::MakeButton(content, "CloseButton", "X", "ui/button/red", {440, 860}, {130, 130});
-    close->onClick.Add(static_cast<EndGamePopup*>(popup), &EndGamePopup::OnCloseButtonPressed);
+    BuildGoldenPin(content, popup);
+    BuildRewardsAndButtons(content, popup);
     return root;
 }
 

@@ -19,6 +19,12 @@
 
 namespace Vorrendal {
 
+namespace {
+
+const engine::LogArea kLog("Ads: ");
+
+}  // namespace
+
 // One press's video. The ad network holds it through its callbacks, so it outlives the button.
 struct ButtonWatchAd::Request {
     engine::Ref<ButtonWatchAd> button;
@@ -115,21 +121,21 @@ void ButtonWatchAd::Ended(const std::shared_ptr<Request>& request, End end) {
 }
 
 void ButtonWatchAd::SetReadyState() {
-    engine::Log::Info("Ads: Setting ready state");
+    kLog.Info("Setting ready state");
     look_ = Look::Ready;
     SetStatus(kReadyText, false);
     SetInteractable(true);
 }
 
 void ButtonWatchAd::SetLoadingState() {
-    engine::Log::Info("Ads: Setting loading state");
+    kLog.Info("Setting loading state");
     look_ = Look::Loading;
     SetStatus(kLoadingText, true);
     SetInteractable(false);
 }
 
 void ButtonWatchAd::SetRetryState() {
-    engine::Log::Info("Ads: Setting retry state");
+    kLog.Info("Setting retry state");
     look_ = Look::Retry;
     ShowRetryAlert();
     SetStatus(kRetryText, false);
@@ -141,13 +147,12 @@ void ButtonWatchAd::ShowRetryAlert() {
     BaseScreen* screen = engine::World::Current().FindObjectOfType<BaseScreen>();
     if (!screen) return;
     isShowingRetryPopup = true;
-    screen->OpenPopup<AlertPopup>(AlertPopup::kTemplatePath,
-                                  [self = engine::Ref<ButtonWatchAd>(this)](AlertPopup& alert) {
-                                      alert.SetText(kRetryAlertText);
-                                      alert.OnClose.Add([self] {
-                                          if (ButtonWatchAd* button = self.Get()) button->isShowingRetryPopup = false;
-                                      });
-                                  });
+    screen->OpenPopup<AlertPopup>([self = engine::Ref<ButtonWatchAd>(this)](AlertPopup& alert) {
+        alert.SetText(kRetryAlertText);
+        alert.OnClose.Add([self] {
+            if (ButtonWatchAd* button = self.Get()) button->isShowingRetryPopup = false;
+        });
+    });
 }
 
 void ButtonWatchAd::SetInteractable(bool on) {

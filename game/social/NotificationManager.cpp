@@ -4,8 +4,14 @@
 
 namespace Vorrendal {
 
+namespace {
+
+const engine::LogArea kLog("NotificationManager: ");
+
+}  // namespace
+
 void NotificationManager::SendNotifications() {
-    engine::Log::Info("NotificationManager: local notifications are not available; nothing scheduled");
+    kLog.Info("local notifications are not available; nothing scheduled");
 }
 
 }  // namespace Vorrendal

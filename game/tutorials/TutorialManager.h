@@ -7,7 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "game/play/PGBType.h"
+#include "game/data/PGBType.h"
 
 namespace Vorrendal {
 

@@ -39,6 +39,7 @@
 #include "game/board/SpecialBubble.h"
 #include "game/board/TileInfo.h"
 #include "game/board/TopBound.h"
+#include "game/play/LevelWiring.h"
 #include "game/play/TileSize.h"
 
 namespace testing_support {
@@ -630,10 +631,8 @@ PictureBoard PictureBoard::Build(std::shared_ptr<Vorrendal::LevelInfo> info, con
     board.screen = world.CreateObject("GameScreen");
     board.logic = board.screen->AddComponent<Vorrendal::GameLogic>();
     board.factory = board.screen->AddComponent<Vorrendal::BubbleFactory>();
-    board.factory->GameLogic = board.logic;
-    board.factory->BubblePool = board.bubblePool;
-    board.logic->bubbleFactory = board.factory;
-    board.logic->fxPool = board.fxPool;
+    Vorrendal::WireLevel(
+        {.logic = board.logic, .factory = board.factory, .bubblePool = board.bubblePool, .fxPool = board.fxPool});
 
     const float tile = MeasureTile(*board.bubblePool);
     board.layout = LayoutFor(info->Rows, info->Columns, tile);

@@ -9,6 +9,7 @@
 #include "engine/platform/Random.h"
 #include "engine/render/Camera.h"
 #include "game/board/Bubble.h"
+#include "game/board/BubbleFactory.h"
 #include "game/board/ColorBubble.h"
 #include "game/board/GameLogic.h"
 #include "game/board/GameState.h"
@@ -153,7 +154,7 @@ bool GreedyPlayer::LoadLevel(TestRig& rig, int levelNumber, uint64_t seed) {
     const std::shared_ptr<Vorrendal::LevelInfo> info = Vorrendal::ChapterAssetsManager::Instance()->getLevelInfo(levelNumber);
     if (!info) return false;
     Vorrendal::PPLevelData::setLastPlayedLevel(levelNumber);
-    Vorrendal::GameScreen::StoreShuffledColors(*info);
+    Vorrendal::BubbleFactory::StoreShuffledColors(*info);
     rig.World().LoadScene(Vorrendal::GameScreen::kSceneName);
     rig.Step();
     return Screen() != nullptr;

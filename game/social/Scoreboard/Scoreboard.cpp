@@ -17,6 +17,12 @@
 namespace Vorrendal {
 
 namespace {
+
+const engine::LogArea kLog("Scoreboard: ");
+
+}  // namespace
+
+namespace {
 constexpr engine::Vec2 kEntrySize{700, 90};
 }  // namespace
 
@@ -27,7 +33,7 @@ Scoreboard* Scoreboard::AttachTo(engine::GameObject* board) {
 }
 
 void Scoreboard::Load(int levelNum, bool animate) {
-    engine::Log::Info("Scoreboard: Load called");
+    kLog.Info("Load called");
     levelNum_ = levelNum;
     EnsureEntry();
     // The entry shows the stored best from the start, even while it still stands at its old rank

@@ -21,6 +21,7 @@
 #include "game/board/LevelInfo.h"
 #include "game/board/ObjectPool.h"
 #include "game/play/GameScreen.h"
+#include "game/play/LevelWiring.h"
 #include "tests/support/TestRig.h"
 
 namespace bubbles_tests {
@@ -44,10 +45,7 @@ protected:
         engine::GameObject* screen = rig.World().CreateObject("GameScreen");
         logic = screen->AddComponent<Vorrendal::GameLogic>();
         factory = screen->AddComponent<Vorrendal::BubbleFactory>();
-        factory->GameLogic = logic;
-        factory->BubblePool = bubblePool;
-        logic->bubbleFactory = factory;
-        logic->fxPool = fxPool;
+        Vorrendal::WireLevel({.logic = logic, .factory = factory, .bubblePool = bubblePool, .fxPool = fxPool});
     }
 
     static std::shared_ptr<Vorrendal::LevelInfo> Record(std::initializer_list<Vorrendal::ColorBubbleType> colors,

@@ -9,7 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/Paths.h"
 #include "game/board/SBFireCracker.h"
-#include "game/play/AnimationConstants.h"
+#include "game/frame/AnimationConstants.h"
 #include "tests/game/board/TurnFixture.h"
 
 namespace {

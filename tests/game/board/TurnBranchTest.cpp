@@ -39,7 +39,7 @@ TEST_F(TurnBranch, AChargedShotIsHeldOneAndAHalfSecondsThenGoesAtOnce) {
     bool charge = false;
     for (const auto& s : SoundPlayer::Played()) charge |= s.name == "ChargeShot";
     EXPECT_TRUE(charge);
-    EXPECT_EQ(screen->moveNeighboursCalls, 0) << "the charged shot does not shake the board";
+    EXPECT_EQ(screen->counts.moveNeighboursCalls, 0) << "the charged shot does not shake the board";
     // 90 frames held, then one more for the explosion step.
     EXPECT_EQ(d.frames[0], landing + 90 + 1);
     EXPECT_FALSE(launcher->isChargedShotEquipped);

@@ -18,6 +18,7 @@
 #include "game/board/BubbleFactory.h"
 #include "game/board/BubblePool.h"
 #include "game/board/ColorBubble.h"
+#include "game/board/EventRecords.h"
 #include "game/board/GameLogic.h"
 #include "game/board/GameState.h"
 #include "game/board/Level.h"
@@ -26,7 +27,6 @@
 #include "game/board/ObjectPool.h"
 #include "game/board/ScoreManager.h"
 #include "game/frame/EventManager.h"
-#include "game/frame/EventRecords.h"
 #include "game/frame/GameConfiguration.h"
 #include "game/frame/SoundPlayer.h"
 #include "game/play/Chef.h"
@@ -35,6 +35,7 @@
 #include "game/play/GameUi.h"
 #include "game/play/IGBBubble.h"
 #include "game/play/LevelGoal.h"
+#include "game/play/LevelWiring.h"
 #include "game/play/PlayerBubbles.h"
 #include "tests/support/BoardPicture.h"
 #include "tests/support/RunUntilQuiet.h"
@@ -130,19 +131,17 @@ protected:
         widget = screenObject->AddComponent<Vorrendal::ScoreWidget>();
         chef = screenObject->AddComponent<Vorrendal::Chef>();
         ui->scoreWidget = widget;
-        scroll->bubbleGrid = board.grid;
-        scroll->gameScreen = screen;
-        launcher->gameLogic = logic;
         // No factory: the queue does not refill, so a shot's pooled object is not reused while a
-        // test still reads it.
-        launcher->GameConfig = &config;
-        launcher->GameScreen = screen;
-        launcher->BubblePool = board.bubblePool;
-        logic->gameScreen = screen;
-        logic->gameScroll = scroll;
-        logic->playerBubbles = launcher;
-        logic->gameUi = ui;
-        logic->chef = chef;
+        // test still reads it (the board's services were linked as it was built).
+        Vorrendal::WireLevel({.config = &config,
+                              .logic = logic,
+                              .screen = screen,
+                              .scroll = scroll,
+                              .queue = launcher,
+                              .bubblePool = board.bubblePool,
+                              .ui = ui,
+                              .chef = chef,
+                              .grid = board.grid});
         logic->GameStarted = true;
         // A line blast draws its first direction as it starts; the picture's direction comes after.
         if (!board.directions.empty()) {

@@ -48,11 +48,11 @@ TEST_F(TurnFlow, AWinRaisesTheScoreToTheFirstStarBeforeTheClearingAddsItsDrops) 
         EXPECT_EQ(logic->bubblesLeftOnWin, c.wantLeftOnWin);
         EXPECT_EQ(logic->gameState->Score, 1000 + config.ScoreDroppedSpecialBubble);
         EXPECT_EQ(level().GetTile(0, 3), nullptr) << "the iron was cleared";
-        EXPECT_EQ(screen->levelCompletedAnimations, 1);
-        EXPECT_EQ(screen->winPopups, 1) << "the bonus sequence ends in the win notice too";
-        EXPECT_EQ(launcher->endGameSequences, c.wantPopup ? 0 : 1);
-        EXPECT_EQ(screen->continuePopups, 0);
-        EXPECT_EQ(launcher->gameEndedCalls, 1);
+        EXPECT_EQ(screen->counts.levelCompletedAnimations, 1);
+        EXPECT_EQ(screen->counts.winPopups, 1) << "the bonus sequence ends in the win notice too";
+        EXPECT_EQ(launcher->counts.endGameSequences, c.wantPopup ? 0 : 1);
+        EXPECT_EQ(screen->counts.continuePopups, 0);
+        EXPECT_EQ(launcher->counts.gameEndedCalls, 1);
     }
 }
 
@@ -75,12 +75,12 @@ TEST_F(TurnFlow, ALossComesWithTheLastShotButNotWhileAChargedShotIsDue) {
         Fire(ColorBubbleType::Blue, 0, 1, 1, 1);
         Quiet();
         EXPECT_EQ(logic->gameHasEnded, c.lost);
-        EXPECT_EQ(screen->continuePopups, c.lost ? 1 : 0);
+        EXPECT_EQ(screen->counts.continuePopups, c.lost ? 1 : 0);
         EXPECT_EQ(logic->GameStarted, !c.lost);
         // Nothing more happens once the game has ended. A due charged shot that cannot be loaded
         // yet was dropped at the turn's end, so the next check ends the level.
         logic->CheckGoals();
-        EXPECT_EQ(screen->continuePopups, c.lost || c.chargedDue ? 1 : 0);
+        EXPECT_EQ(screen->counts.continuePopups, c.lost || c.chargedDue ? 1 : 0);
         EXPECT_FALSE(launcher->shouldEquipChargedShot);
     }
 }
@@ -91,7 +91,7 @@ TEST_F(TurnFlow, ATimerLevelFailsThroughTheScroller) {
     EXPECT_TRUE(rig.HasLog(engine::LogLevel::Info, "Timer level failed"));
     EXPECT_TRUE(scroll->isScrollDisabled);
     EXPECT_TRUE(logic->gameHasEnded);
-    EXPECT_EQ(screen->continuePopups, 1);
+    EXPECT_EQ(screen->counts.continuePopups, 1);
 }
 
 TEST_F(TurnFlow, AForcedWinEndsTheLevelWithItsStars) {
@@ -99,7 +99,7 @@ TEST_F(TurnFlow, AForcedWinEndsTheLevelWithItsStars) {
     logic->WinGame(2);
     EXPECT_EQ(logic->winWithStars, 2);
     EXPECT_TRUE(logic->gameHasEnded);
-    EXPECT_EQ(screen->levelCompletedAnimations, 1);
+    EXPECT_EQ(screen->counts.levelCompletedAnimations, 1);
 }
 
 TEST_F(TurnFlow, ContinuingRefillsTheLauncherOrPushesATimerBoardBack) {
@@ -118,10 +118,10 @@ TEST_F(TurnFlow, ContinuingRefillsTheLauncherOrPushesATimerBoardBack) {
         logic->ContinueGame();
         EXPECT_FALSE(logic->gameHasEnded);
         EXPECT_TRUE(logic->GameStarted);
-        EXPECT_EQ(screen->gameContinued, 1);
+        EXPECT_EQ(screen->counts.gameContinued, 1);
         EXPECT_EQ(launcher->NumBubblesLeft, c.timer ? 0 : config.ContinueGameAmount);
         EXPECT_EQ(rig.CountLogs("Scrolling for timer level continued"), c.timer ? 1 : 0);
-        EXPECT_EQ(launcher->turnsCompleted, c.timer ? 1 : 0) << "an empty launcher fills as after a turn";
+        EXPECT_EQ(launcher->counts.turnsCompleted, c.timer ? 1 : 0) << "an empty launcher fills as after a turn";
     }
 }
 
@@ -131,8 +131,8 @@ TEST_F(TurnFlow, RestartingRebuildsTheLevelAndResetKeepsTheFirstAttemptFlag) {
     logic->gameState->Score = 500;
     logic->gameHasEnded = true;
     logic->RestartGame();
-    EXPECT_EQ(screen->gameRestarted, 1);
-    EXPECT_EQ(screen->levelsInitialized, 1);
+    EXPECT_EQ(screen->counts.gameRestarted, 1);
+    EXPECT_EQ(screen->counts.levelsInitialized, 1);
     logic->Reset();
     EXPECT_EQ(logic->gameState->Score, 0);
     EXPECT_TRUE(logic->gameState->isFirstAttempt);
@@ -182,7 +182,7 @@ TEST_F(TurnFlow, TwoBirdScrollsMakeThreeCyclesBeforeTheTurnCompletes) {
     EXPECT_EQ(logic->birdState, 0);
     EXPECT_EQ(logic->GOBird->GetComponent<Bird>()->scrollsFollowed, 2);
     // The turn end only unlocks; each scroll unlocks at its end, and the last cycle's answer too.
-    EXPECT_EQ(screen->unlockInputCalls, 4);
+    EXPECT_EQ(screen->counts.unlockInputCalls, 4);
 }
 
 TEST_F(TurnFlow, ChargeParticlesHoldTheTurnAndGrowTheChargeOncePerBurst) {

@@ -89,7 +89,7 @@ G B G B
     ASSERT_FALSE(SoundPlayer::Played().empty());
     EXPECT_EQ(SoundPlayer::Played().back().name, "BubblePopFail");
     EXPECT_EQ(launcher->NumBubblesLeft, 29);
-    EXPECT_EQ(launcher->turnsCompleted, 1);
+    EXPECT_EQ(launcher->counts.turnsCompleted, 1);
     EXPECT_EQ(logic->turnNumber, 1);
     Quiet();
     EXPECT_EQ(Print(), "G B G B\n . R .\n");

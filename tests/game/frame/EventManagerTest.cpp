@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/core/World.h"
-#include "game/frame/EventRecords.h"
+#include "game/board/EventRecords.h"
 #include "tests/game/frame/AllocationCounter.h"
 #include "tests/game/frame/FrameTestSupport.h"
 #include "tests/support/TestRig.h"

@@ -452,7 +452,7 @@ TEST_F(EndLevelMore, ReplaysFromTheWinPopupKeepTheFirstFitAndTakeNoLife) {
         WinPopup* popup = WinByShootingUp();
         ASSERT_NE(popup, nullptr);
         Tap(popup->GetGameObject(), "ReplayButton");
-        EXPECT_EQ(screen->gameRestarted, replay);
+        EXPECT_EQ(screen->counts.gameRestarted, replay);
         EXPECT_EQ(PPLivesData::getLivesCount(), 3) << "a replay takes no life";
         ASSERT_TRUE(UntilPlayable(1800));
         EXPECT_TRUE(layout() == first);
@@ -626,7 +626,7 @@ TEST_F(EndLevelMore, ATimerLevelLostAtTheBottomLineTakesNoShotWhileTheLoseClipPl
     ASSERT_TRUE(rig.StepUntil([&] { return logic->gameHasEnded; }, 3600));
     EXPECT_FALSE(logic->GameStarted);
     EXPECT_FALSE(screen->CanPlayerShoot());
-    EXPECT_EQ(queue->gameEndedCalls, 1);
+    EXPECT_EQ(queue->counts.gameEndedCalls, 1);
     const int turns = logic->turnNumber;
     Click(AimPoint(90));
     rig.Step(10);

@@ -160,7 +160,7 @@ TEST_F(EndLevelServices, NextFromLevelSixOpensLevelSevenWithItsStartPopupAndItsB
     EXPECT_EQ(rig.World().ActiveSceneName(), GameScreen::kSceneName) << "the level stays; no reload";
     EXPECT_EQ(PPBoosterData::getPGBCount(PGBType::ExtraBubbles), 1);
     EXPECT_EQ(queue->NumBubblesLeft, 4 + 5) << "the armed extra bubbles reach the launcher";
-    EXPECT_EQ(screen->levelStartedRaised, 1);
+    EXPECT_EQ(screen->counts.levelStartedRaised, 1);
     EXPECT_EQ(PPLevelData::getLastPlayedLevel(), 7);
 }
 

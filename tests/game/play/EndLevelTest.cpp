@@ -385,7 +385,7 @@ TEST_F(EndLevel, QuitFromTheOfferTakesOneLifeAndOpensTheRetry) {
     ASSERT_NE(retry, nullptr);
     EXPECT_EQ(retry->popupType, StartGamePopup::ObjectivePopupType::Retry);
     EXPECT_EQ(PPLivesData::getLivesCount(), 4) << "exactly one life";
-    EXPECT_EQ(screen->livesTaken, 1);
+    EXPECT_EQ(screen->counts.livesTaken, 1);
 }
 
 TEST_F(EndLevel, QuitFromPauseAsksFirstAndAcceptingTakesOneLifeAndLeaves) {
@@ -459,7 +459,7 @@ TEST_F(EndLevel, ReplayRestartsInPlaceWithoutALife) {
     ASSERT_NE(popup, nullptr);
     popup->OnReplayButtonPressed();
     popup->OnReplayButtonPressed();
-    EXPECT_EQ(screen->gameRestarted, 1);
+    EXPECT_EQ(screen->counts.gameRestarted, 1);
     EXPECT_EQ(PPLivesData::getLivesCount(), 2);
     EXPECT_EQ(logic->gameState->Score, 0);
     ASSERT_TRUE(UntilPlayable(1800));
@@ -477,7 +477,7 @@ TEST_F(EndLevel, ReplayWithoutLivesOpensBuyLivesAndRestartsNothing) {
     ASSERT_NE(popup, nullptr);
     popup->OnReplayButtonPressed();
     rig.Step(3);
-    EXPECT_EQ(screen->gameRestarted, 0);
+    EXPECT_EQ(screen->counts.gameRestarted, 0);
     EXPECT_NE(screen->TopPopup(), popup) << "the buy-lives placeholder opened over it";
 }
 

@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/storage/PrefsStore.h"
 #include "engine/ui/UiSystem.h"
+#include "game/board/BubbleFactory.h"
 #include "game/board/GameLogic.h"
 #include "game/board/Level.h"
 #include "game/board/ListShuffle.h"
@@ -61,7 +62,7 @@ protected:
         chapters->currentLoadedChapterNumber = -1;
         Vorrendal::PPLevelData::setLastPlayedLevel(number);
         if (auto record = Vorrendal::ChapterAssetsManager::Instance()->getLevelInfo(number))
-            Vorrendal::GameScreen::StoreShuffledColors(*record);
+            Vorrendal::BubbleFactory::StoreShuffledColors(*record);
         rig.World().LoadScene(Vorrendal::GameScreen::kSceneName);
         rig.Step();
         engine::World& world = rig.World();

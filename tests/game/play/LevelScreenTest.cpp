@@ -247,7 +247,7 @@ R R R R R R R R R R R
     EXPECT_EQ(queue->NumBubblesLeft, 0);
     EXPECT_FALSE(queue->primaryBubble);
     EXPECT_TRUE(logic->gameHasEnded);
-    EXPECT_EQ(screen->continuePopups, 1);
+    EXPECT_EQ(screen->counts.continuePopups, 1);
     ASSERT_TRUE(rig.StepUntil([&] { return dynamic_cast<ContinuePopup*>(screen->TopPopup()) != nullptr; }, 300));
     EXPECT_FALSE(screen->CanPlayerShoot());
 }

@@ -50,8 +50,8 @@ TEST_F(WholeLevel, ChapterOneLevelOneIsWonByAFixedListOfShotsUpToTheWinNotice) {
     EXPECT_TRUE(screen->levelInfo->Goals.front()->IsComplete(*logic->gameState)) << "won, not lost";
     EXPECT_EQ(logic->bubblesLeftOnWin, shots - static_cast<int>(std::size(kAims)));
     EXPECT_GE(logic->gameState->Score, screen->levelInfo->Star1Score);
-    EXPECT_EQ(screen->winPopups, 1);
-    EXPECT_EQ(screen->continuePopups, 0);
+    EXPECT_EQ(screen->counts.winPopups, 1);
+    EXPECT_EQ(screen->counts.continuePopups, 0);
     ASSERT_TRUE(rig.StepUntil([&] { return dynamic_cast<Vorrendal::WinPopup*>(screen->TopPopup()) != nullptr; },
                               60 * 30))
         << "the win notice never opened";

@@ -331,7 +331,7 @@ TEST_F(EndToEndWindow, APlayerWinsLevelOneThenLosesAFixtureLevelAndGivesUpFromTh
         ASSERT_EQ(level.queue->NumBubblesLeft, before - 1) << "the touch fired no shot";
         ASSERT_TRUE(UntilTurnDone(level));
     }
-    ASSERT_TRUE(level.logic->gameHasEnded && level.screen->winPopups == 1) << "the fixed shots no longer win";
+    ASSERT_TRUE(level.logic->gameHasEnded && level.screen->counts.winPopups == 1) << "the fixed shots no longer win";
 
     auto* win = UntilOpen<Vorrendal::WinPopup>(10);
     ASSERT_NE(win, nullptr) << "no win popup";

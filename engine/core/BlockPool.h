@@ -9,7 +9,7 @@
 #include <memory>
 #include <utility>
 
-namespace engine::detail {
+namespace engine {
 
 void* AllocateBlock(std::size_t size);
 void FreeBlock(void* block, std::size_t size) noexcept;
@@ -41,4 +41,4 @@ std::shared_ptr<T> MakePooled(Args&&... args) {
     return std::allocate_shared<T>(BlockAllocator<T>(), std::forward<Args>(args)...);
 }
 
-}  // namespace engine::detail
+}  // namespace engine

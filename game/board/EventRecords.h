@@ -5,8 +5,8 @@
 
 #include "game/board/CollectableBubbleType.h"
 #include "game/board/ColorBubbleType.h"
+#include "game/data/IGBBubbleType.h"
 #include "game/frame/EnumIGBEventType.h"
-#include "game/play/IGBBubbleType.h"
 
 namespace Vorrendal {
 
