@@ -1006,13 +1006,7 @@ void BuildGameScreenScene() {
     engine::GameObject* boosters = Make("InGameBoosters", wrapper);
     Rect(boosters, {1, 0}, {1, 0}, {160, 900}, {-100, 500});
     auto* boostersWidget = boosters->AddComponent<InGameBoostersWidget>();
-    for (int i = 0; i < 6; ++i) {
-        engine::GameObject* button = Make("BoosterButton", boosters);
-        Rect(button, {0.5f, 0}, {0.5f, 0}, {140, 140}, {0, 80.0f + 150.0f * static_cast<float>(i)});
-        Picture(button, "ui/Booster", true);
-        button->AddComponent<engine::ui::Button>();
-        boostersWidget->buttons.push_back(button);
-    }
+    InGameBoostersWidget::BuildButtons(boosters, boostersWidget);
     engine::GameObject* hand = Make("IdleHand", hud);
     Rect(hand, {0.5f, 0}, {0.5f, 0}, {160, 160}, {0, 600});
     auto* handGroup = hand->AddComponent<engine::ui::CanvasGroup>();
