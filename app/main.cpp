@@ -77,6 +77,8 @@ int main(int argc, char** argv) {
     // so everything quitting can still write, and the file is closed with no lock left behind.
     engine::PrefsStore::Install(OpenPlayerStore());
     world.AddShutdownStep([] { engine::PrefsStore::Install(nullptr); });
+    // Writes the store could not commit (a locked file, a full disk) are tried again between frames.
+    world.AddPhaseHook(engine::FramePhase::EndOfFrame, [] { engine::PrefsStore::Current().Retry(); });
     engine::LoadHooks::RunOnce();
     // Before anything is drawn or heard: the game's painted sprites and synthesised sounds.
     Vorrendal::RegisterGameArt();

@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstddef>
+#include <iterator>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -77,23 +80,64 @@ public:
     }
 
     const std::string& Error() const { return error_; }
+    std::vector<std::string> TakeDuplicates() { return std::move(duplicates_); }
+    std::size_t DuplicateCount() const { return duplicateCount_; }
 
 private:
+    // One open container; for an object, where each key sits, so a member is placed without a
+    // walk over the ones before it and a repeated key is seen.
+    struct Frame {
+        Json* node;
+        std::string part;  // ".key" or "[index]" within its parent
+        std::unordered_map<std::string, std::size_t> keys;
+    };
+
     template <class V> Json* Put(V&& v) {
         if (open_.empty()) {
             root_ = Json(std::forward<V>(v));
             return &root_;
         }
-        Json& parent = *open_.back();
+        Frame& frame = open_.back();
+        Json& parent = *frame.node;
         if (parent.is_array()) {
             parent.push_back(Json(std::forward<V>(v)));
             return &parent.back();
         }
-        // Our own object under construction: operator[] is safe here. A repeated key keeps its
-        // first place and takes the last value.
-        Json& slot = parent[key_];
+        // Our own object under construction. A repeated key keeps its first place and takes the
+        // last value.
+        auto& members = parent.get_ref<Json::object_t&>();
+        const auto [at, fresh] = frame.keys.try_emplace(key_, members.size());
+        if (fresh) {
+            members.emplace_back(key_, Json(std::forward<V>(v)));
+            return &members.back().second;
+        }
+        NoteDuplicate();
+        Json& slot = std::next(members.begin(), static_cast<std::ptrdiff_t>(at->second))->second;
         slot = Json(std::forward<V>(v));
         return &slot;
+    }
+
+    void NoteDuplicate() {
+        if (duplicates_.size() < kJsonDuplicatesListed) {
+            std::string path;
+            for (const Frame& frame : open_) path += frame.part;
+            path += PathKey(key_);
+            if (path.starts_with(".")) path.erase(0, 1);
+            duplicates_.push_back(std::move(path));
+        }
+        ++duplicateCount_;
+    }
+
+    // A key as a path shows: short, with bytes outside plain ASCII as '?'.
+    static std::string PathKey(const std::string& key) {
+        constexpr std::size_t kMax = 64;
+        std::string out = ".";
+        for (std::size_t i = 0; i < key.size() && i < kMax; ++i) {
+            const auto c = static_cast<unsigned char>(key[i]);
+            out += (c < 0x20 || c >= 0x7f) ? '?' : static_cast<char>(c);
+        }
+        if (key.size() > kMax) out += "...";
+        return out;
     }
 
     bool Open(Json container) {
@@ -101,8 +145,12 @@ private:
             error_ = "nesting deeper than " + std::to_string(kJsonMaxDepth) + " levels";
             return false;
         }
+        std::string part;
+        if (!open_.empty())
+            part = open_.back().node->is_array() ? "[" + std::to_string(open_.back().node->size()) + "]"
+                                                 : PathKey(key_);
         Json* placed = Put(std::move(container));
-        open_.push_back(placed);
+        open_.push_back(Frame{placed, std::move(part), {}});
         return true;
     }
 
@@ -112,9 +160,12 @@ private:
     }
 
     Json& root_;
-    std::vector<Json*> open_;  // only the innermost open container is ever appended to
+    std::vector<Frame> open_;  // only the innermost open container is ever appended to
     std::string key_;
     std::string error_;
+    std::vector<std::string> duplicates_;
+    std::size_t duplicateCount_ = 0;
+
 };
 
 enum class NumberStyle { Shortest, Wire };
@@ -214,9 +265,11 @@ ParseResult ParseJson(std::string_view text) {
     Json root;
     DocumentBuilder builder(root);
     ParseResult result;
-    if (Json::sax_parse(text.begin(), text.end(), &builder))
+    if (Json::sax_parse(text.begin(), text.end(), &builder)) {
         result.value = std::move(root);
-    else
+        result.duplicateKeys = builder.TakeDuplicates();
+        result.duplicateKeyCount = builder.DuplicateCount();
+    } else
         result.error = builder.Error().empty() ? "malformed JSON" : builder.Error();
     return result;
 }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -27,9 +28,15 @@ inline constexpr std::size_t kJsonMaxDepth = 128;
 struct ParseResult {
     MaybeJson value;    // absent when the text did not parse
     std::string error;  // why, with line and column; empty on success
+    // A key met again in the same object keeps its first place and takes the last value; where
+    // that happened ("levels[3].Number", unprintable bytes as '?'), the first few of the count.
+    std::vector<std::string> duplicateKeys;
+    std::size_t duplicateKeyCount = 0;
 
     bool Ok() const { return value.has_value(); }
 };
+
+inline constexpr std::size_t kJsonDuplicatesListed = 10;
 
 ParseResult ParseJson(std::string_view text);
 // How many texts ParseJson has read on the calling thread (work that must stay off the main thread).

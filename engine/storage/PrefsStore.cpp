@@ -35,6 +35,17 @@ PrefsStore::Batch::Batch(PrefsStore& store) : store_(store), exceptions_(std::un
 // An exception that leaves a batch leaves its writes half done: they are rolled back.
 PrefsStore::Batch::~Batch() { store_.Leave(std::uncaught_exceptions() > exceptions_); }
 
+std::string PrefsStore::Printable(std::string_view text) {
+    constexpr size_t kMax = 80;
+    std::string out = "'";
+    for (size_t i = 0; i < text.size() && i < kMax; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        out += (c < 0x20 || c == 0x7f) ? '?' : static_cast<char>(c);
+    }
+    if (text.size() > kMax) out += "...";
+    return out + "'";
+}
+
 void PrefsStore::Batch::AfterCommit(std::function<void()> action) {
     if (action) store_.afterCommit_.push_back(std::move(action));
 }

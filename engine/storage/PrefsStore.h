@@ -52,6 +52,14 @@ public:
 
     bool InBatch() const { return batchDepth_ > 0; }
 
+    // Writes that could not be stored yet (the file locked by another program, a full disk) are
+    // tried again; cheap when nothing waits. The program calls it once a frame.
+    virtual void Retry() {}
+
+    // A key or a stored value as a log line may show it: quoted, at most 80 bytes, control
+    // characters as '?'. Keys and values are any bytes and must not reach the log unfiltered.
+    static std::string Printable(std::string_view text);
+
     // The store of this process (a memory store until one is installed). Main thread only.
     static PrefsStore& Current();
     // Replaces the store, destroying (and so closing) the one installed before; null installs an

@@ -25,9 +25,15 @@ namespace {
 using engine::Json;
 
 constexpr int32_t kMaxRows = 200;
-constexpr int32_t kMinColumns = 2;
+constexpr int32_t kMinColumns = 2;   // an odd row needs a cell
 constexpr int32_t kMaxColumns = 11;  // the shooter, the bird and the charged shot assume no more
-constexpr int32_t kManyShots = 999;
+// The limits below bound what one value makes the game do: the leftover-shot bonus bursts one
+// bubble per shot, each colour is a stored row at the level start, each goal a widget on the
+// level screen, and a reward goes into the wallet or the stock.
+constexpr int32_t kMaxShots = 999;
+constexpr size_t kMaxGoals = 4;  // one of each kind
+constexpr int32_t kMaxRewardQuantity = 100000;
+constexpr int32_t kStarsPerLevel = 3;
 
 std::string Join(const std::string& path, std::string_view part) {
     std::string joined = path;
@@ -84,9 +90,13 @@ public:
           path("chapter " + Number(static_cast<int32_t>(chapter))),
           firstLevel(ChapterManager().getFirstLevelForChapter(chapter)) {}
 
-    // A few lines tell what is wrong; a file of a million faulty tiles must not fill the memory.
-    void Fault(const std::string& at, std::string_view what) { Note(faults, faultCount, at, what); }
+    // A few lines tell what is wrong; a file of a million faulty tiles must not fill the memory,
+    // nor take seconds to read: once as many faults as are listed were found, reading stops.
+    void Fault(const std::string& at, std::string_view what) {
+        if (!Stopped()) Note(faults, faultCount, at, what);
+    }
     void Warn(const std::string& at, std::string_view what) { Note(warnings, warningCount, at, what); }
+    bool Stopped() const { return faultCount >= ChapterContentLoader::kMaxListed; }
 
     const int chapterNumber;
     const std::string path;
@@ -125,6 +135,10 @@ public:
     FieldReader(const Json& object, const std::string& path, Checker& c) : object_(object), path_(path), c_(c) {}
 
     template <class T> void operator()(std::string_view name, T& field) {
+        if (c_.Stopped()) {
+            faulty_.insert(std::string(name));
+            return;
+        }
         const size_t before = c_.faultCount;
         if (const Json* member = Member(name)) {
             if constexpr (IsVector<T>::value)
@@ -307,10 +321,30 @@ void ReadList(const Json& value, const std::string& parent, std::string_view nam
         c.Fault(path, "expected a list, " + Found(value));
         return;
     }
+    // Counts are looked at before any element is read: a list that is too long costs nothing.
+    if constexpr (std::is_same_v<T, LevelInfo>) {
+        const auto needed = static_cast<size_t>(PPChapterData::GetChapterLevelsCount(c.chapterNumber));
+        if (value.size() != needed) {
+            c.Fault(path, Number(value.size()) + " levels, needs " + Number(needed));
+            return;
+        }
+    } else if constexpr (std::is_same_v<T, ColorBubbleType>) {
+        constexpr auto kColors = static_cast<size_t>(EnumCount<ColorBubbleType>());
+        if (value.size() > kColors) {
+            c.Fault(path, Number(value.size()) + " colours, at most " + Number(kColors));
+            return;
+        }
+    } else if constexpr (std::is_same_v<T, std::shared_ptr<LevelGoal>>) {
+        if (value.size() > kMaxGoals) {
+            c.Fault(path, Number(value.size()) + " goals, at most " + Number(kMaxGoals));
+            return;
+        }
+    }
     list.clear();
     list.reserve(value.size());
     size_t index = 0;
     for (const Json& element : value) {
+        if (c.Stopped()) return;
         const size_t i = index++;
         if constexpr (std::is_same_v<T, std::shared_ptr<LevelGoal>>) {
             if (std::shared_ptr<LevelGoal> goal = ReadGoal(element, Join(parent, "goal " + Number(i)), c))
@@ -367,14 +401,17 @@ void CheckRecord(const ChapterData& chapter, const FieldReader& read, const std:
                                                           std::string(ToString(tier)) + ")");
     }
 
-    if (read.IsList("levels")) {
-        const int32_t needed = PPChapterData::GetChapterLevelsCount(c.chapterNumber);
-        if (chapter.levels.size() != static_cast<size_t>(needed))
-            c.Fault(Join(path, "levels"), Number(chapter.levels.size()) + " levels, needs " + Number(needed));
-    }
+    // A chest can ask for no more stars than the chapter's levels give.
+    const int32_t mostStars = kStarsPerLevel * PPChapterData::GetChapterLevelsCount(c.chapterNumber);
+    for (auto [name, chest] : {std::pair{"woodenChest", &data.woodenChest}, std::pair{"silverChest", &data.silverChest},
+                               std::pair{"goldenChest", &data.goldenChest}})
+        if (chest->starsRequired < 0 || chest->starsRequired > mostStars)
+            c.Fault(Join(Join(chests, name), "starsRequired"),
+                    Number(chest->starsRequired) + " is outside 0.." + Number(mostStars));
+
     if (read.IsList("pinTransforms")) {
         const size_t pins = chapter.pinTransforms.size();
-        if (read.IsList("levels") && pins != chapter.levels.size()) {
+        if (read.Ok("levels") && read.IsList("levels") && pins != chapter.levels.size()) {
             const std::string what = Number(pins) + " pins for " + Number(chapter.levels.size()) + " levels";
             if (pins < chapter.levels.size())
                 c.Fault(Join(path, "pinTransforms"), what);
@@ -391,6 +428,8 @@ void CheckRecord(const ChapterData& chapter, const FieldReader& read, const std:
 }
 
 void CheckRecord(const ChapterData::Reward& reward, const FieldReader& read, const std::string& path, Checker& c) {
+    if (read.Ok("quantity") && (reward.quantity < 0 || reward.quantity > kMaxRewardQuantity))
+        c.Fault(Join(path, "quantity"), Number(reward.quantity) + " is outside 0.." + Number(kMaxRewardQuantity));
     if (!read.Ok("recipeName")) return;
     if (reward.rewardType == ChapterData::RewardType::Recipe && reward.recipeName.empty())
         c.Fault(Join(path, "recipeName"), "a recipe reward needs a name");
@@ -409,19 +448,22 @@ void CheckRecord(const LevelInfo& level, const FieldReader& read, const std::str
         c.Fault(Join(path, "Columns"),
                 Number(level.Columns) + " is outside " + Number(kMinColumns) + ".." + Number(kMaxColumns));
 
-    if (read.Ok("NumBubbles")) {
-        if (level.NumBubbles < 1)
-            c.Fault(Join(path, "NumBubbles"), Number(level.NumBubbles) + ", needs at least 1");
-        else if (level.NumBubbles > kManyShots)
-            c.Warn(Join(path, "NumBubbles"), Number(level.NumBubbles) + " shots, more than " + Number(kManyShots));
-    }
+    if (read.Ok("NumBubbles") && (level.NumBubbles < 1 || level.NumBubbles > kMaxShots))
+        c.Fault(Join(path, "NumBubbles"), Number(level.NumBubbles) + " is outside 1.." + Number(kMaxShots));
+    if (read.Ok("Star1Score") && level.Star1Score < 0)
+        c.Fault(Join(path, "Star1Score"), Number(level.Star1Score) + " is negative");
     // The third star's score divides the score bar.
     if (read.Ok("Star3Score") && level.Star3Score < 1)
         c.Fault(Join(path, "Star3Score"), Number(level.Star3Score) + ", needs at least 1");
-    if (read.Ok("Star1Score", "Star2Score", "Star3Score") &&
-        (level.Star1Score > level.Star2Score || level.Star2Score > level.Star3Score))
-        c.Warn(path, "star scores out of order: " + Number(level.Star1Score) + ", " + Number(level.Star2Score) + ", " +
-                         Number(level.Star3Score));
+    if (read.Ok("Star1Score", "Star2Score", "Star3Score") && level.Star1Score >= 0 && level.Star3Score >= 1) {
+        const std::string scores =
+            Number(level.Star1Score) + ", " + Number(level.Star2Score) + ", " + Number(level.Star3Score);
+        // Two stars at one score are allowed: both light together.
+        if (level.Star1Score > level.Star2Score || level.Star2Score > level.Star3Score)
+            c.Fault(path, "star scores out of order: " + scores);
+    }
+    if (read.Ok("rewardAmount") && (level.rewardAmount < 0 || level.rewardAmount > kMaxRewardQuantity))
+        c.Fault(Join(path, "rewardAmount"), Number(level.rewardAmount) + " is outside 0.." + Number(kMaxRewardQuantity));
     for (auto [name, rate] : {std::pair{"chargedShotMatchFillRate", level.chargedShotMatchFillRate},
                               std::pair{"chargedShotBubbleFillRate", level.chargedShotBubbleFillRate}})
         if (read.Ok(name) && (rate < 0 || rate > 1)) c.Warn(Join(path, name), Number(rate) + " is outside 0..1");
@@ -441,13 +483,24 @@ void CheckRecord(const LevelInfo& level, const FieldReader& read, const std::str
         }
     }
 
-    if (read.IsList("AvailableColors") && level.AvailableColors.empty())
+    if (read.Ok("AvailableColors") && read.IsList("AvailableColors") && level.AvailableColors.empty())
         c.Fault(Join(path, "AvailableColors"), "no colour");
     if (read.Ok("AvailableColors")) {
         std::set<ColorBubbleType> seen;
         for (ColorBubbleType color : level.AvailableColors)
             if (!seen.insert(color).second)
-                c.Warn(Join(path, "AvailableColors"), std::string(ToString(color)) + " is listed more than once");
+                c.Fault(Join(path, "AvailableColors"), std::string(ToString(color)) + " is listed more than once");
+    }
+
+    // A collect goal asks for no more than the board has cells.
+    if (rowsOk && columnsOk && read.Ok("Goals")) {
+        const int64_t cells = static_cast<int64_t>(level.Rows) * level.Columns - level.Rows / 2;
+        for (size_t i = 0; i < level.Goals.size(); ++i) {
+            const auto* collect = dynamic_cast<const CollectCollectablesGoal*>(level.Goals[i].get());
+            if (collect && collect->Amount > cells)
+                c.Fault(Join(path, "Goals"), "a collect goal of " + Number(collect->Amount) + " on a board of " +
+                                                 Number(static_cast<size_t>(cells)) + " cells");
+        }
     }
 }
 
@@ -457,7 +510,8 @@ void CheckRecord(const BlockerTileInfo& tile, const FieldReader& read, const std
 }
 
 void CheckRecord(const TimerGoal& goal, const FieldReader& read, const std::string& path, Checker& c) {
-    if (read.Ok("Speed") && goal.Speed < 0) c.Fault(Join(path, "Speed"), Number(goal.Speed) + " is negative");
+    if (read.Ok("Speed") && goal.Speed <= 0)
+        c.Fault(Join(path, "Speed"), Number(goal.Speed) + ", needs at least 1");
 }
 
 void CheckRecord(const CollectCollectablesGoal& goal, const FieldReader& read, const std::string& path, Checker& c) {
@@ -475,6 +529,10 @@ const Json* FindRecord(const engine::ParseResult& parsed, const std::string& nam
         c.Fault(path, "expected an object, " + Found(*parsed.value));
         return nullptr;
     }
+    // A repeated key leaves it to chance which value the designer meant.
+    for (const std::string& where : parsed.duplicateKeys) c.Fault(path, "the key " + where + " appears twice");
+    if (parsed.duplicateKeyCount > parsed.duplicateKeys.size())
+        c.faultCount += parsed.duplicateKeyCount - parsed.duplicateKeys.size();
     const Json* record = engine::Find(*parsed.value, name);
     if (!record) c.Fault(path, "no record \"" + name + "\"");
     return record;
@@ -524,7 +582,11 @@ std::shared_ptr<ChapterData> ChapterContentLoader::Accept(const ChapterContentCh
     if (!check.Ok()) {
         std::string line = "Chapter content rejected: ";
         line += check.faults.empty() ? std::string("no chapter") : check.faults.front();
-        if (check.faultCount > 1) line += " (and " + std::to_string(check.faultCount - 1) + " more)";
+        if (check.faultCount > 1) {
+            line += " (and " + std::to_string(check.faultCount - 1) + " more";
+            if (check.faultCount >= kMaxListed) line += "; reading stopped there";
+            line += ")";
+        }
         engine::Log::Error(line);
         return nullptr;
     }

@@ -1,6 +1,7 @@
 #include "game/board/GameLogic.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "engine/core/Templates.h"
 #include "engine/core/World.h"
 #include "engine/core/detail/BlockPool.h"
+#include "engine/json/NumberRule.h"
 #include "engine/platform/Random.h"
 #include "engine/tween/Sequence.h"
 #include "game/board/BlockerBubble.h"
@@ -690,7 +692,8 @@ void GameLogic::UpdateAvailableColors() {
 
 void GameLogic::ShowScore(Bubble* bubble, bool fall, bool showscore, float delay) {
     if (!bubble || !gameState) return;
-    gameState->Score += bubble->score;
+    // Held at the int range: a run of huge bonuses never wraps the score negative.
+    gameState->Score = engine::SaturatingCast<int32_t>(int64_t{gameState->Score} + bubble->score);
     if (GameUi* ui = gameUi.Get())
         if (ScoreWidget* widget = ui->scoreWidget.Get()) widget->UpdateProgressBar(gameState->Score);
     if (bubble->score <= 0 || !showscore) return;

@@ -1,5 +1,9 @@
 #include "game/board/ScoreManager.h"
 
+#include <cstdint>
+
+#include "engine/json/NumberRule.h"
+
 #include "game/board/Bubble.h"
 #include "game/board/ColorBubble.h"
 #include "game/board/SpecialBubble.h"
@@ -21,13 +25,17 @@ void ScoreManager::setBubblesBurstScore(const std::vector<Bubble*>& explodedBubb
         disableSoundForBubbles(explodedBubbles);
     } else if (exploder && exploder->GetComponent<SpecialBubble>()) {
         increaseMultiplierNextTurn = true;
-        setScoreForBubbles(explodedBubbles, gameConfig->DefaultBubbleScore * currentMultiplier);
+        setScoreForBubbles(explodedBubbles, comboScore());
         disableSoundForBubbles(explodedBubbles);
     } else {
         increaseMultiplierNextTurn = true;
-        setScoreForBubbles(explodedBubbles, gameConfig->DefaultBubbleScore * currentMultiplier);
+        setScoreForBubbles(explodedBubbles, comboScore());
     }
     isNewTurnStarted = false;
+}
+
+int32_t ScoreManager::comboScore() const {
+    return engine::SaturatingCast<int32_t>(int64_t{gameConfig->DefaultBubbleScore} * currentMultiplier);
 }
 
 void ScoreManager::setScoreForBubbles(const std::vector<Bubble*>& bubbles, int32_t score) {
@@ -57,7 +65,7 @@ void ScoreManager::startnewTurn() {
     }
     isNewTurnStarted = true;
     if (increaseMultiplierNextTurn) {
-        currentMultiplier += 1;
+        currentMultiplier = engine::SaturatingCast<int32_t>(int64_t{currentMultiplier} + 1);
         increaseMultiplierNextTurn = false;
     }
 }

@@ -27,6 +27,8 @@ public:
     void setBubbleDroppedScore(Bubble* bubble);
     // Once per shot, when it is fired.
     void startnewTurn();
+    // A match's points per bubble: the bubble score times the combo, held at the int range.
+    int32_t comboScore() const;
 };
 
 }  // namespace Vorrendal

@@ -28,7 +28,8 @@ inline int64_t GetStoredSeconds(std::string_view key, std::string_view what) {
     const std::string text = Store().GetString(key, "0");
     const std::optional<int64_t> value = engine::DecimalText::ParseInt64(text);
     if (!value) {
-        engine::Log::Warning("Stored " + std::string(what) + " '" + text + "' is not a number; reading it as 0");
+        engine::Log::Warning("Stored " + std::string(what) + " " + engine::PrefsStore::Printable(text) +
+                             " is not a number; reading it as 0");
         return 0;
     }
     return *value;

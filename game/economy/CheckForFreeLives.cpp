@@ -73,20 +73,26 @@ void CheckForFreeLives::CheckLives() {
     isRunningCountdown = false;
     const int lives = Lives();
     const int maxLives = Config().MaxLives;
-    if (lives >= maxLives || !prefs::Store().HasKey(PPConstants::nextLifeTime)) {
+    if (lives >= maxLives) {
         onCountdownFinished.Raise(lives);
         return;
     }
     const int perLife = SecondsPerLife();
+    if (!prefs::Store().HasKey(PPConstants::nextLifeTime)) {
+        // Below the cap with no life on its way (a store started while the configuration gave no
+        // lives): without a countdown the lives would never come back.
+        engine::Log::Warning("CheckForFreeLives: " + std::to_string(lives) + " of " + std::to_string(maxLives) +
+                             " lives and no next life on its way; starting a countdown");
+        StartCountdown(perLife);
+        return;
+    }
     const std::string text = PPLivesData::getNextLifeTime();
     const std::optional<engine::BinaryDateTime> stored = engine::BinaryDateTime::Parse(text);
     if (!stored) {
         // Only this timer writes the moment, so a text that does not read is damage. Starting a
         // full interval gives nothing away and never leaves the player without a way back.
-        std::string line = "CheckForFreeLives: stored next life time '";
-        line += text;
-        line += "' is not a date-time; starting a new countdown";
-        engine::Log::Warning(line);
+        engine::Log::Warning("CheckForFreeLives: stored next life time " + engine::PrefsStore::Printable(text) +
+                             " is not a date-time; starting a new countdown");
         StartCountdown(perLife);
         return;
     }

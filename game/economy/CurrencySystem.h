@@ -9,9 +9,11 @@ class CurrencySystem {
 public:
     engine::Notice<> onGemsAmountUpdated;
 
-    // Adds to the stored balance and queues the server save. No bound.
+    // Adds to the stored balance and queues the server save; the balance stops at the int range.
+    // A negative amount is refused with a warning.
     void addGems(int amount);
-    // Takes from the stored balance, never below 0; callers check the price first.
+    // Takes from the stored balance, never below 0; callers check the price first. A negative
+    // amount is refused with a warning.
     void spendGems(int amount);
 
     engine::NoticeToken Subscribe(std::function<void()> handler) { return onGemsAmountUpdated.Add(std::move(handler)); }

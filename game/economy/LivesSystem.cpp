@@ -1,6 +1,9 @@
 #include "game/economy/LivesSystem.h"
 
 #include <algorithm>
+#include <cstdint>
+
+#include "engine/json/NumberRule.h"
 
 #include "game/data/PPLivesData.h"
 #include "game/data/PlayerPrefsManager.h"
@@ -14,17 +17,19 @@ LivesSystem& LivesSystem::Shared() {
 }
 
 void LivesSystem::AddLife(const GameConfiguration& config) {
-    StoreLives(std::min(PPLivesData::getLivesCount() + 1, config.MaxLives));
+    StoreLives(std::min<int64_t>(int64_t{PPLivesData::getLivesCount()} + 1, config.MaxLives));
 }
 
 void LivesSystem::RemoveLife(const GameConfiguration&) {
     if (PPLivesData::isUnlimitedLifeActive()) return;
-    StoreLives(std::max(PPLivesData::getLivesCount() - 1, 0));
+    StoreLives(std::max<int64_t>(int64_t{PPLivesData::getLivesCount()} - 1, 0));
 }
 
 void LivesSystem::Refill(const GameConfiguration& config) { StoreLives(config.MaxLives); }
 
-void LivesSystem::RefillRewardedAd() { StoreLives(PPLivesData::getLivesCount() + 1); }
+void LivesSystem::RefillRewardedAd() {
+    StoreLives(engine::SaturatingCast<int>(int64_t{PPLivesData::getLivesCount()} + 1));
+}
 
 void LivesSystem::StoreLives(int lives) {
     if (PlayerPrefsManager* manager = PlayerPrefsManager::IsShuttingDown() ? nullptr : PlayerPrefsManager::Instance())

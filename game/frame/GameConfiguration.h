@@ -130,9 +130,16 @@ struct GameConfiguration {
     }
 
     // The shipped record, read once from the resources folder (once for each folder, when it
-    // changes). A missing or invalid file logs an error and leaves the defaults above.
+    // changes). A file that is missing or cannot be used gives the built-in values.
     static const GameConfiguration& Shipped();
-    // Reads a record from JSON text; problems are logged with the source's name.
+    // The shipped file's values, for a run whose file is missing or broken, so a new player still
+    // gets lives and gems. A test keeps them in step with the file.
+    static const GameConfiguration& BuiltIn();
+    // Reads a record from JSON text over the built-in values. A text that cannot be used (not
+    // JSON, no object, a key twice, no field this game knows) gives the built-in values with one
+    // error line; a value of the wrong type, or one that would break play or the wallet (no
+    // lives, an interval of 0, a negative price, reward or score), keeps its built-in value with
+    // a warning. Every line is logged with the source's name and handed back in `problems`.
     static GameConfiguration FromJsonText(const std::string& text, const std::string& source,
                                           std::vector<std::string>* problems = nullptr);
 };

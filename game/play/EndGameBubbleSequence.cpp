@@ -1,6 +1,8 @@
 #include "game/play/EndGameBubbleSequence.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <memory>
 
 #include "engine/core/GameObject.h"
@@ -41,16 +43,23 @@ void ShowCount(PlayerBubbles& queue) {
 }  // namespace
 
 std::vector<engine::Vec2> EndGameBubbleSequence::Positions(int shotsLeft) {
-    if (shotsLeft <= 0) return {};
-    if (shotsLeft == 1) return {kRing[1]};
-    if (shotsLeft == 2) return {kRing[2], kRing[0]};
     std::vector<engine::Vec2> points;
+    if (shotsLeft <= 0) return points;
     points.reserve(static_cast<size_t>(shotsLeft));
-    for (int i = 0; i < shotsLeft; ++i) points.push_back(kRing[i % 8]);
+    for (int i = 0; i < shotsLeft; ++i) points.push_back(Position(shotsLeft, i));
     return points;
 }
 
-int EndGameBubbleSequence::Points(int place) { return kPointsPerPlace * (place + 1); }
+engine::Vec2 EndGameBubbleSequence::Position(int shotsLeft, int place) {
+    if (shotsLeft == 1) return kRing[1];
+    if (shotsLeft == 2) return place == 0 ? kRing[2] : kRing[0];
+    return kRing[place % 8];
+}
+
+int EndGameBubbleSequence::Points(int place) {
+    return static_cast<int>(std::min<int64_t>(static_cast<int64_t>(kPointsPerPlace) * (int64_t{place} + 1),
+                                              std::numeric_limits<int>::max()));
+}
 
 float EndGameBubbleSequence::Gap(int shotsLeft) {
     return std::min(AnimationConstants::gameEndBubbleDestrutionDuration,
@@ -88,22 +97,54 @@ void EndGameBubbleSequence::Start(PlayerBubbles& queue) {
     }
 }
 
+namespace {
+
+// A bubble of the bonus flies to its point; the counter drops when it sets off. The flight moves
+// the bubble only while it is still on this use.
+void Fly(PlayerBubbles& queue, engine::Sequence& flights, float delay, const PooledRef<Bubble>& flyer, engine::Vec2 to,
+         float seconds) {
+    if (!flyer) return;
+    engine::GameObject* object = flyer->GetGameObject();
+    flights.Insert(delay, engine::Tween::To<engine::Vec3>(
+                              [flyer] { return flyer ? flyer->GetGameObject()->Position() : engine::Vec3{}; },
+                              [flyer](engine::Vec3 at) {
+                                  if (Bubble* b = flyer.Get()) b->GetGameObject()->SetPosition(at);
+                              },
+                              {to.x, to.y, 0}, seconds)
+                              .SetTarget(object)
+                              .SetLink(object));
+    const engine::Ref<PlayerBubbles> self(&queue);
+    flights.InsertCallback(delay, [self] {
+        PlayerBubbles* q = self.Get();
+        if (!q) return;
+        q->NumBubblesLeft -= 1;
+        ShowCount(*q);
+    });
+}
+
+int ClampToInt(int64_t points) {
+    return static_cast<int>(std::clamp<int64_t>(points, 0, std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
 engine::Routine EndGameBubbleSequence::Run(PlayerBubbles* queue) {
     queue->chargeshotScreenEffect = false;
     Vorrendal::GameScreen* screen = queue->GameScreen.Get();
     if (screen)
         if (engine::GameObject* orb = screen->GOChargedShot.Get()) orb->SetActive(false);
-    const std::vector<engine::Vec2> positions = Positions(queue->NumBubblesLeft);
     const int count = std::max(queue->NumBubblesLeft, 0);
+    const size_t shown = static_cast<size_t>(std::min(count, kShownAtOnce));
 
-    // Each use of a pooled bubble: one taken back and handed out again before its burst is left alone.
+    // Slot k holds the bubble that bursts next at ring point k, for the one use it was taken in:
+    // one taken back and handed out again before its burst is left alone.
     std::vector<PooledRef<Bubble>> list;
     auto take = [&](Bubble* bubble) {
         if (!bubble) return;
         for (const auto& listed : list)
             if (listed.Get() == bubble) return;
         // More bubbles in the queue than shots left: the extras go back unburst.
-        if (static_cast<int>(list.size()) >= count || TimerLevel(*queue)) {
+        if (list.size() >= shown || TimerLevel(*queue)) {
             PooledObject::ReturnToPool(bubble->GetGameObject());
             return;
         }
@@ -119,49 +160,51 @@ engine::Routine EndGameBubbleSequence::Run(PlayerBubbles* queue) {
     Vorrendal::BubbleFactory* factory = queue->BubbleFactory.Get();
     const engine::GameObject* pivot = queue->primaryBubblePivot.Get();
     const engine::Vec3 start = pivot ? pivot->Position() : queue->GetGameObject()->Position();
-    while (static_cast<int>(list.size()) < count) {
-        engine::GameObject* fresh = factory ? factory->CreateRandomColorBubble() : nullptr;
-        Bubble* bubble = fresh ? fresh->GetComponent<Bubble>() : nullptr;
+    const auto fresh = [&]() -> Bubble* {
+        engine::GameObject* made = factory ? factory->CreateRandomColorBubble() : nullptr;
+        Bubble* bubble = made ? made->GetComponent<Bubble>() : nullptr;
+        if (bubble) made->SetPosition({start.x, start.y, 0});
+        return bubble;
+    };
+    while (list.size() < shown) {
+        Bubble* bubble = fresh();
         if (!bubble) break;
-        fresh->SetPosition({start.x, start.y, 0});
         list.emplace_back(bubble);
     }
 
-    const int bursts = std::min(count, static_cast<int>(list.size()));
-    queue->endGameBonusToCome = 0;
-    for (int i = 0; i < bursts; ++i) queue->endGameBonusToCome += Points(i);
+    // The first wave is every burst when a factory fails to make one more.
+    const int bursts = list.size() < shown ? static_cast<int>(list.size()) : count;
+    int64_t toCome = 0;
+    for (int i = 0; i < bursts && toCome < std::numeric_limits<int>::max(); ++i) toCome += Points(i);
+    queue->endGameBonusToCome = ClampToInt(toCome);
     const float gap = Gap(queue->NumBubblesLeft);
     engine::Sequence flights = engine::Sequence::Create();
-    const engine::Ref<PlayerBubbles> self(queue);
-    for (size_t j = 0; j < list.size() && j < positions.size(); ++j) {
-        const PooledRef<Bubble> flyer = list[j];
-        engine::GameObject* object = flyer->GetGameObject();
-        flights.Insert(gap, engine::Tween::To<engine::Vec3>(
-                                [flyer] { return flyer ? flyer->GetGameObject()->Position() : engine::Vec3{}; },
-                                [flyer](engine::Vec3 at) {
-                                    if (Bubble* b = flyer.Get()) b->GetGameObject()->SetPosition(at);
-                                },
-                                {positions[j].x, positions[j].y, 0}, kFlightSeconds)
-                                .SetTarget(object)
-                                .SetLink(object));
-        flights.InsertCallback(gap, [self] {
-            PlayerBubbles* q = self.Get();
-            if (!q) return;
-            q->NumBubblesLeft -= 1;
-            ShowCount(*q);
-        });
-    }
+    for (size_t j = 0; j < list.size(); ++j)
+        Fly(*queue, flights, gap, list[j], Position(count, static_cast<int>(j)), kFlightSeconds);
     flights.SetLink(queue->GetGameObject());
 
     co_await engine::Seconds(kFlightSeconds);
     GameLogic* logic = queue->gameLogic.Get();
+    // A bubble coming in later must reach its point before its turn.
+    const float laterFlight = std::min(kFlightSeconds, static_cast<float>(kShownAtOnce - 1) * gap);
     for (int i = 0; i < bursts; ++i) {
         co_await engine::Seconds(gap);
-        queue->endGameBonusToCome -= Points(i);
-        Bubble* bubble = list[static_cast<size_t>(i)].Get();
-        if (!bubble || !logic) continue;
-        bubble->score = Points(i);
-        logic->DestroyBubble(bubble);
+        toCome -= Points(i);
+        queue->endGameBonusToCome = ClampToInt(toCome);
+        const size_t slot = static_cast<size_t>(i % kShownAtOnce);
+        if (Bubble* bubble = list[slot].Get(); bubble && logic) {
+            bubble->score = Points(i);
+            logic->DestroyBubble(bubble);
+        }
+        list[slot] = {};
+        const int next = i + kShownAtOnce;
+        if (next >= bursts) continue;
+        if (Bubble* bubble = fresh()) {
+            list[slot] = PooledRef<Bubble>(bubble);
+            engine::Sequence late = engine::Sequence::Create();
+            Fly(*queue, late, 0, list[slot], Position(count, next), laterFlight);
+            late.SetLink(queue->GetGameObject());
+        }
     }
     queue->endGameBonusToCome = 0;
     queue->isPlayingEndGameSequence = false;

@@ -21,10 +21,15 @@ public:
                                               {-2.16f, 0.3f},  {-0.86f, -0.54f}, {0.86f, -0.54f}, {2.16f, 0.3f}};
     static constexpr float kFlightSeconds = 0.4f;
     static constexpr int kPointsPerPlace = 1000;
+    // Bubbles of the bonus on the screen at once, one per ring point: with more shots left, the
+    // next one comes in when the one before it at its point has burst, so any count stays bounded.
+    static constexpr int kShownAtOnce = 8;
 
     // One target point per shot left.
     static std::vector<engine::Vec2> Positions(int shotsLeft);
-    // What the burst at `place` (from 0) pays.
+    // The target point of burst `place` (from 0) of `shotsLeft`.
+    static engine::Vec2 Position(int shotsLeft, int place);
+    // What the burst at `place` (from 0) pays, at most the int range.
     static int Points(int place);
     // The gap between two bursts: the whole bonus stays within about 1.4 s.
     static float Gap(int shotsLeft);

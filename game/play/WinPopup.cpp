@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -316,7 +317,7 @@ void WinPopup::gemsToPiggyBank(int count) {
     count = std::max(count, 0);
     const int amount = PPEconomyData::getPiggyBankAmount();
     const int maximum = PiggyBankManager::maxLimitPiggyBank;
-    PPEconomyData::setPiggyBankAmount(std::min(amount + count, maximum));
+    PPEconomyData::setPiggyBankAmount(static_cast<int>(std::min<int64_t>(int64_t{amount} + count, maximum)));
     shownPiggyAmount = amount;
     piggyGemsSent = count;
     const engine::Ref<WinPopup> self(this);

@@ -191,6 +191,42 @@ TEST(JsonParse, NestingLimitIs128) {
     }
 }
 
+// A repeated key is reported where it sits; the member keeps its first place and the last value.
+TEST(JsonParse, DuplicatedKeysAreReportedWithTheirPath) {
+    struct Row {
+        const char* text;
+        std::vector<std::string> where;
+        const char* reprinted;
+    };
+    const Row rows[] = {
+        {R"({"a":1,"b":2})", {}, R"({"a":1,"b":2})"},
+        {R"({"a":1,"b":2,"a":3})", {"a"}, R"({"a":3,"b":2})"},
+        {R"({"levels":[{"N":1},{"N":2,"N":2}]})", {"levels[1].N"}, R"({"levels":[{"N":1},{"N":2}]})"},
+        {R"({"x":{"y":[0,{"z":1,"z":{}}]},"x":0})", {"x.y[1].z", "x"}, R"({"x":0})"},
+        {R"({"k\u0001é":1,"k\u0001é":2})", {"k???"}, R"({"k\u0001é":2})"},
+        // The same key in two objects is no duplicate.
+        {R"([{"a":1},{"a":2}])", {}, R"([{"a":1},{"a":2}])"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        const engine::ParseResult parsed = engine::ParseJson(row.text);
+        ASSERT_TRUE(parsed.Ok()) << parsed.error;
+        EXPECT_EQ(parsed.duplicateKeys, row.where);
+        EXPECT_EQ(parsed.duplicateKeyCount, row.where.size());
+        EXPECT_EQ(engine::Dump(*parsed.value), row.reprinted);
+    }
+    // Many repeats are counted, a few listed; and a large object is read in linear time.
+    std::string many = "{";
+    for (int i = 0; i < 200'000; ++i) many += "\"k" + std::to_string(i % 100'000) + "\":0,";
+    many += "\"end\":1}";
+    const engine::ParseResult parsed = engine::ParseJson(many);
+    ASSERT_TRUE(parsed.Ok());
+    EXPECT_EQ(parsed.duplicateKeyCount, 100'000u);
+    EXPECT_EQ(parsed.duplicateKeys.size(), engine::kJsonDuplicatesListed);
+    EXPECT_EQ(parsed.duplicateKeys.front(), "k0");
+    EXPECT_EQ(parsed.value->size(), 100'001u);
+}
+
 TEST(JsonParse, FallbackWithAnErrorLine) {
     std::vector<std::string> lines;
     engine::Log::SetSink([&](engine::LogLevel level, std::string_view text) {

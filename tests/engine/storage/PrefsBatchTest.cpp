@@ -154,7 +154,9 @@ TEST_F(SqliteBatch, AFailedWriteRollsTheWholeBatchBackAndDropsItsActions) {
     EXPECT_EQ(store_->GetInt("Gems", -1), 41);
 }
 
-TEST_F(SqliteBatch, ABatchThatCannotTakeTheWriteLockDropsItsWritesAndActions) {
+// Another program's lock at the end: the batch is kept whole, read back, and stored in one
+// transaction once the lock goes; later writes of its keys replace its values.
+TEST_F(SqliteBatch, ABatchThatMeetsTheWriteLockIsKeptWholeAndStoredLater) {
     RawConnection other(Path());
     other.Exec("BEGIN IMMEDIATE");
     bool ran = false;
@@ -164,12 +166,35 @@ TEST_F(SqliteBatch, ABatchThatCannotTakeTheWriteLockDropsItsWritesAndActions) {
         EXPECT_EQ(store_->GetInt("Gems", -1), 5) << "reads go on";
         store_->SetInt("Gems", 40);
         store_->SetInt("Lives", 3);
+        store_->DeleteKey("Name");
     }
-    other.Exec("ROLLBACK");
-    EXPECT_FALSE(ran);
+    EXPECT_TRUE(ran) << "kept is as good as stored for the game";
+    EXPECT_EQ(store_->GetInt("Gems", -1), 40);
+    EXPECT_EQ(store_->GetInt("Lives", -1), 3);
+    EXPECT_FALSE(store_->HasKey("Name"));
+    store_->SetInt("Lives", 2);
     EXPECT_EQ(Rows(), kBefore);
-    EXPECT_EQ(rig_.CountLogs(engine::LogLevel::Error, "the batch is rolled back"), 1);
+    EXPECT_EQ(rig_.CountLogs(engine::LogLevel::Error, "they are kept and tried again"), 1);
+    other.Exec("ROLLBACK");
+    EXPECT_TRUE(store_->Flush());
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"Gems|40|NULL", "Lives|2|NULL"}));
     EXPECT_EQ(rig_.CountLogs(engine::LogLevel::Error), 1);
+}
+
+// A batch ending while writes wait joins them: all of them are stored together.
+TEST_F(SqliteBatch, ABatchAfterKeptWritesIsStoredWithThemInOrder) {
+    RawConnection other(Path());
+    other.Exec("BEGIN IMMEDIATE");
+    store_->SetInt("Gems", 6);
+    {
+        PrefsStore::Batch batch(*store_);
+        store_->DeleteAll();
+        store_->SetInt("Lives", 1);
+    }
+    store_->SetString("Name", "Bea");
+    other.Exec("ROLLBACK");
+    EXPECT_TRUE(store_->Flush());
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"Lives|1|NULL", "Name|NULL|Bea"}));
 }
 
 // Many reads in one batch share one snapshot and hold no lock that would stop another writer.

@@ -2,10 +2,15 @@
 // The store tests' shared pieces: the table of keys and values every store must keep, a
 // temporary folder per test, and a plain connection to a store's file.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -124,6 +129,48 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+// A small tmpfs of the test's own, mounted on a fresh folder and unmounted before the folder
+// goes: a real file system whose space and write access the test controls. Mounting needs root;
+// where it is refused, Mounted() is false and the test skips, saying why.
+class ScratchDisk {
+public:
+    explicit ScratchDisk(const std::string& size) {
+        mounted_ = ::mount("tmpfs", folder_.Path().c_str(), "tmpfs", MS_NOSUID | MS_NODEV, ("size=" + size).c_str()) == 0;
+        if (!mounted_) why_ = std::string("cannot mount a tmpfs here: ") + std::strerror(errno);
+    }
+    ~ScratchDisk() {
+        if (mounted_) ::umount2(folder_.Path().c_str(), MNT_DETACH);
+    }
+    ScratchDisk(const ScratchDisk&) = delete;
+    ScratchDisk& operator=(const ScratchDisk&) = delete;
+
+    bool Mounted() const { return mounted_; }
+    const std::string& Why() const { return why_; }
+    std::filesystem::path operator/(const std::string& name) const { return folder_.Path() / name; }
+
+    // Remounted read-only, which binds root too, or writable again.
+    bool SetReadOnly(bool readOnly) {
+        const unsigned long flags = MS_REMOUNT | MS_NOSUID | MS_NODEV | (readOnly ? MS_RDONLY : 0);
+        return ::mount("tmpfs", folder_.Path().c_str(), "tmpfs", flags, nullptr) == 0;
+    }
+    // Takes every byte left into one file; Free gives them back.
+    void Fill() {
+        const int fd = ::open((*this / "filler").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        ASSERT_GE(fd, 0);
+        const std::string block(65536, 'f');
+        for (size_t chunk = block.size(); chunk > 0; chunk /= 2)
+            while (::write(fd, block.data(), chunk) == static_cast<ssize_t>(chunk)) {
+            }
+        ::close(fd);
+    }
+    void Free() { std::filesystem::remove(*this / "filler"); }
+
+private:
+    TempFolder folder_;
+    bool mounted_ = false;
+    std::string why_;
 };
 
 inline std::string ReadBytes(const std::filesystem::path& path) {

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -142,6 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Ends, SqliteChild,
 struct BadFile {
     const char* name;
     std::function<void(const fs::path&)> make;
+    std::vector<Entry> carried = {};  // rows still read from it, found in the fresh store
 };
 void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
 
@@ -157,9 +159,14 @@ TEST_P(SqliteBadFile, IsSetAsideWithItsBytesAndAFreshStoreWorks) {
     const fs::path aside = WithSuffix(StorePath(), kAsideSuffix);
     {
         const auto store = engine::OpenPrefsStore(StorePath());
-        ASSERT_NE(dynamic_cast<engine::SqlitePrefsStore*>(store.get()), nullptr);
+        const auto* sqlite = dynamic_cast<engine::SqlitePrefsStore*>(store.get());
+        ASSERT_NE(sqlite, nullptr);
+        EXPECT_TRUE(sqlite->IsOpen());
         EXPECT_EQ(rig_.CountLogs(engine::LogLevel::Error), 1);
         EXPECT_TRUE(rig_.HasLog(engine::LogLevel::Error, aside.string()));
+        EXPECT_TRUE(rig_.HasLog(engine::LogLevel::Error,
+                                std::to_string(GetParam().carried.size()) + " keys that could still be read"));
+        for (const Entry& e : GetParam().carried) ExpectHolds(*store, e);
         EXPECT_FALSE(store->HasKey("LivesCount"));
         store->SetInt("LivesCount", 3);
     }
@@ -167,7 +174,9 @@ TEST_P(SqliteBadFile, IsSetAsideWithItsBytesAndAFreshStoreWorks) {
     if (hadWal) {
         EXPECT_TRUE(SameBytes(WithSuffix(aside, "-wal"), originalWal));
     }
-    EXPECT_EQ(OpenOrFail(StorePath())->GetInt("LivesCount"), 3);
+    const auto reopened = OpenOrFail(StorePath());
+    EXPECT_EQ(reopened->GetInt("LivesCount"), 3);
+    for (const Entry& e : GetParam().carried) ExpectHolds(*reopened, e);
 }
 
 void MakeStoreWithDamagedPage(const fs::path& path) {
@@ -201,7 +210,20 @@ INSTANTIATE_TEST_SUITE_P(
                 [](const fs::path& p) {
                     RawConnection raw(p);
                     raw.Exec("CREATE TABLE prefs (name TEXT, setting BLOB); INSERT INTO prefs VALUES ('a', x'00')");
-                }}),
+                }},
+        // A file cut to nothing, as a copy onto a full disk leaves it.
+        BadFile{"EmptyFile", [](const fs::path& p) { WriteBytes(p, ""); }},
+        // Every write would add a row and every read find the oldest; the newest is carried.
+        BadFile{"TableWithoutItsPrimaryKey",
+                [](const fs::path& p) {
+                    RawConnection raw(p);
+                    raw.Exec(R"(CREATE TABLE prefs ("key" TEXT NOT NULL, "type" TEXT NOT NULL, "int" INTEGER,
+                                "real" REAL, "text" TEXT);
+                                INSERT INTO prefs VALUES ('Gems', 'int', 5, NULL, NULL);
+                                INSERT INTO prefs VALUES ('Name', 'string', NULL, NULL, 'Ada');
+                                INSERT INTO prefs VALUES ('Gems', 'int', 9, NULL, NULL);)");
+                },
+                {{"Gems", int32_t{9}}, {"Name", "Ada"s}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SqliteStore, ASecondSetAsideInTheSameSecondKeepsTheFirst) {
@@ -267,60 +289,197 @@ INSTANTIATE_TEST_SUITE_P(
                      fs::permissions(f / "data", fs::perms::owner_read | fs::perms::owner_exec);
                      return f / "data" / "prefs.sqlite3";
                  },
-                 true},
-        Unusable{"StoreInAFolderMadeReadOnly",
-                 [](const fs::path& f) {
-                     fs::create_directory(f / "data");
-                     const fs::path path = StoreWithOneValue(f / "data" / "prefs.sqlite3");
-                     fs::permissions(f / "data", fs::perms::owner_read | fs::perms::owner_exec);
-                     return path;
-                 },
-                 true},
-        Unusable{"ReadOnlyStoreFile",
-                 [](const fs::path& f) {
-                     const fs::path path = StoreWithOneValue(f / "prefs.sqlite3");
-                     fs::permissions(path, fs::perms::owner_read);
-                     return path;
-                 },
                  true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// ---- Writes that fail ----
+// ---- Read-only files and folders ----
+
+// Root writes past permissions, so these run only for another user; the read-only volume of
+// PrefsDiskTest binds root too.
+class SqliteReadOnly : public SqliteStore, public ::testing::WithParamInterface<Unusable> {};
+
+TEST_P(SqliteReadOnly, ShowsWhatTheFileHoldsAndTouchesNothing) {
+    if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind root";
+    const fs::path path = GetParam().make(folder_.Path());
+    const std::string before = ReadBytes(path);
+    rig_.ClearLogs();
+    {
+        const auto store = engine::OpenPrefsStore(path);
+        const auto* sqlite = dynamic_cast<engine::SqlitePrefsStore*>(store.get());
+        ASSERT_NE(sqlite, nullptr);
+        EXPECT_TRUE(sqlite->IsReadOnly());
+        EXPECT_EQ(store->GetInt("LivesCount"), 5);
+        EXPECT_EQ(rig_.CountLogs(engine::LogLevel::Error, "this run's progress will not be kept"), 1);
+        store->SetInt("LivesCount", 2);
+        EXPECT_EQ(store->GetInt("LivesCount"), 2);
+    }
+    EXPECT_TRUE(SameBytes(path, before));
+    for (const auto& entry : fs::recursive_directory_iterator(folder_.Path()))
+        EXPECT_EQ(entry.path().string().find(".corrupt-"), std::string::npos) << entry.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, SqliteReadOnly,
+    ::testing::Values(Unusable{"StoreInAFolderMadeReadOnly",
+                               [](const fs::path& f) {
+                                   fs::create_directory(f / "data");
+                                   const fs::path path = StoreWithOneValue(f / "data" / "prefs.sqlite3");
+                                   fs::permissions(f / "data", fs::perms::owner_read | fs::perms::owner_exec);
+                                   return path;
+                               },
+                               true},
+                      Unusable{"ReadOnlyStoreFile",
+                               [](const fs::path& f) {
+                                   const fs::path path = StoreWithOneValue(f / "prefs.sqlite3");
+                                   fs::permissions(path, fs::perms::owner_read);
+                                   return path;
+                               },
+                               true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Writes that meet another program's lock ----
 
 struct WriteCase {
     const char* name;
     std::function<void(engine::PrefsStore&)> write;
+    std::function<void(const engine::PrefsStore&)> expect;  // what reads give after it
 };
 void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
 
-class SqliteFailedWrite : public SqliteStore, public ::testing::WithParamInterface<WriteCase> {};
+class SqliteLockedWrite : public SqliteStore, public ::testing::WithParamInterface<WriteCase> {};
 
-TEST_P(SqliteFailedWrite, LogsAnErrorAndKeepsTheOldValue) {
-    const auto store = OpenOrFail(StorePath(), {.busyTimeout = std::chrono::milliseconds(10)});
+// Nothing is dropped: the write is read back as written at once, and stored when the lock goes.
+TEST_P(SqliteLockedWrite, IsKeptReadBackAndStoredOnceTheLockGoes) {
+    auto store = OpenOrFail(StorePath(), {.busyTimeout = std::chrono::milliseconds(10),
+                                          .retryInterval = std::chrono::milliseconds(0)});
     store->SetInt("Gems", 150);
+    store->SetString("Name", "Ada");
     {
-        // Another connection holding the write lock makes every write of ours fail.
         RawConnection other(StorePath());
         other.Exec("BEGIN IMMEDIATE");
         rig_.ClearLogs();
         GetParam().write(*store);
-        EXPECT_EQ(rig_.CountLogs(engine::LogLevel::Error, "the stored value is unchanged"), 1);
-        ExpectHolds(*store, {"Gems", int32_t{150}});
+        EXPECT_GT(store->PendingCount(), 0u);
+        GetParam().expect(*store);
+        EXPECT_EQ(rig_.CountLogs(engine::LogLevel::Error, "they are kept and tried again"), 1);
+        // Tried again and again while the lock holds, said once.
+        store->Retry();
+        store->SetInt("Lives", 4);
+        EXPECT_EQ(rig_.CountLogs(engine::LogLevel::Error), 1);
+        EXPECT_EQ(other.Rows(R"(SELECT "key", "int", "text" FROM prefs ORDER BY "key")"),
+                  (std::vector<std::string>{"Gems|150|NULL", "Name|NULL|Ada"}));
         other.Exec("ROLLBACK");
     }
-    rig_.ClearLogs();
-    GetParam().write(*store);
-    EXPECT_EQ(rig_.CountLogs(engine::LogLevel::Error), 0);
-    EXPECT_FALSE(store->HasKey("Gems") && store->GetInt("Gems", kIntDefault) == 150);
+    store->Retry();
+    EXPECT_EQ(store->PendingCount(), 0u);
+    EXPECT_TRUE(rig_.HasLog(engine::LogLevel::Info, "the writes kept for later are stored"));
+    store.reset();
+    const auto reopened = OpenOrFail(StorePath());
+    GetParam().expect(*reopened);
+    EXPECT_EQ(reopened->GetInt("Lives"), 4);
+    EXPECT_EQ(rig_.CountLogs(engine::LogLevel::Error), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Writes, SqliteFailedWrite,
-    ::testing::Values(WriteCase{"SetInt", [](engine::PrefsStore& s) { s.SetInt("Gems", 10); }},
-                      WriteCase{"SetFloat", [](engine::PrefsStore& s) { s.SetFloat("Gems", 1.5f); }},
-                      WriteCase{"SetString", [](engine::PrefsStore& s) { s.SetString("Gems", "many"); }},
-                      WriteCase{"DeleteKey", [](engine::PrefsStore& s) { s.DeleteKey("Gems"); }},
-                      WriteCase{"DeleteAll", [](engine::PrefsStore& s) { s.DeleteAll(); }}),
+    Writes, SqliteLockedWrite,
+    ::testing::Values(
+        WriteCase{"SetInt", [](engine::PrefsStore& s) { s.SetInt("Gems", 10); },
+                  [](const engine::PrefsStore& s) { ExpectHolds(s, {"Gems", int32_t{10}}); }},
+        WriteCase{"SetFloat", [](engine::PrefsStore& s) { s.SetFloat("Gems", 1.5f); },
+                  [](const engine::PrefsStore& s) { ExpectHolds(s, {"Gems", 1.5f}); }},
+        WriteCase{"SetString", [](engine::PrefsStore& s) { s.SetString("Gems", "many"); },
+                  [](const engine::PrefsStore& s) { ExpectHolds(s, {"Gems", "many"s}); }},
+        WriteCase{"DeleteKey", [](engine::PrefsStore& s) { s.DeleteKey("Gems"); },
+                  [](const engine::PrefsStore& s) {
+                      ExpectAbsent(s, "Gems");
+                      ExpectHolds(s, {"Name", "Ada"s});
+                  }},
+        WriteCase{"DeleteAll", [](engine::PrefsStore& s) { s.DeleteAll(); },
+                  [](const engine::PrefsStore& s) {
+                      ExpectAbsent(s, "Gems");
+                      ExpectAbsent(s, "Name");
+                  }},
+        // A later write of a key replaces the one kept; a delete of every key drops the writes before it.
+        WriteCase{"SeveralInOrder",
+                  [](engine::PrefsStore& s) {
+                      s.SetInt("Gems", 1);
+                      s.SetString("Gems", "two");
+                      s.DeleteKey("Name");
+                      s.SetInt("Stars", 3);
+                      s.DeleteAll();
+                      s.SetInt("Gems", 4);
+                      s.DeleteKey("Stars");
+                      s.SetString("Name", "Bea");
+                  },
+                  [](const engine::PrefsStore& s) {
+                      ExpectHolds(s, {"Gems", int32_t{4}});
+                      ExpectHolds(s, {"Name", "Bea"s});
+                      ExpectAbsent(s, "Stars");
+                  }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The file refusing a write itself (a fault put into it from outside) is no passing reason.
+TEST_F(SqliteStore, AWriteTheFileRefusesLogsAnErrorAndKeepsTheOldValue) {
+    const auto store = OpenOrFail(StorePath());
+    store->SetInt("Gems", 150);
+    RawConnection(StorePath()).Exec(R"(CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW."key" = 'Gems'
+                                       BEGIN SELECT RAISE(ABORT, 'injected fault'); END)");
+    rig_.ClearLogs();
+    store->SetInt("Gems", 10);
+    EXPECT_EQ(rig_.CountLogs(engine::LogLevel::Error, "the stored value is unchanged"), 1);
+    EXPECT_EQ(store->GetInt("Gems"), 150);
+    EXPECT_EQ(store->PendingCount(), 0u);
+    store->SetInt("Lives", 5);
+    EXPECT_EQ(store->GetInt("Lives"), 5);
+    EXPECT_EQ(rig_.CountLogs(engine::LogLevel::Error), 1);
+}
+
+// Still locked when the program quits: the keys that are lost are named, their values are not.
+TEST_F(SqliteStore, WritesStillKeptAtCloseAreLoggedByKey) {
+    auto store = OpenOrFail(StorePath(), {.busyTimeout = std::chrono::milliseconds(5),
+                                          .closeTimeout = std::chrono::milliseconds(50)});
+    RawConnection other(StorePath());
+    {
+        other.Exec("BEGIN IMMEDIATE");
+        store->SetString("fb_name", "secret value");
+        store->SetInt("num_gems\x1b[2J", 7);
+        rig_.ClearLogs();
+        store.reset();
+    }
+    other.Exec("ROLLBACK");
+    EXPECT_EQ(rig_.CountLogs(engine::LogLevel::Error), 1);
+    EXPECT_EQ(rig_.CountLogs(engine::LogLevel::Error, "before closing"), 1);
+    EXPECT_TRUE(rig_.HasLog(engine::LogLevel::Error, "'fb_name'"));
+    EXPECT_TRUE(rig_.HasLog(engine::LogLevel::Error, "'num_gems?[2J'"));
+    EXPECT_FALSE(rig_.HasLog(engine::LogLevel::Error, "secret value"));
+}
+
+// A lock that goes before the program quits: the close stores what is kept.
+TEST_F(SqliteStore, TheCloseWaitsForALockThatGoes) {
+    auto store = OpenOrFail(StorePath(), {.busyTimeout = std::chrono::milliseconds(5),
+                                          .retryInterval = std::chrono::hours(1)});
+    {
+        RawConnection other(StorePath());
+        other.Exec("BEGIN IMMEDIATE");
+        store->SetInt("Gems", 7);
+        other.Exec("ROLLBACK");
+    }
+    EXPECT_EQ(store->PendingCount(), 1u) << "not tried again within the interval";
+    store.reset();
+    EXPECT_EQ(OpenOrFail(StorePath())->GetInt("Gems"), 7);
+}
+
+// The write-ahead log is folded back and cut short, so it cannot grow to fill a small disk.
+TEST_F(SqliteStore, TheLogStaysSmallWhateverIsWritten) {
+    const auto store = OpenOrFail(StorePath());
+    const std::string value(2000, 'v');
+    std::uintmax_t largest = 0;
+    for (int i = 0; i < 3000; ++i) {
+        store->SetString("LevelResult" + std::to_string(i % 400), value + std::to_string(i));
+        if (i % 50 == 0) largest = std::max(largest, fs::file_size(WithSuffix(StorePath(), "-wal")));
+    }
+    EXPECT_LE(largest, 2u * 1024 * 1024);
+    EXPECT_EQ(store->GetString("LevelResult7"), value + "2807");
+}
 
 }  // namespace

@@ -242,7 +242,28 @@ TEST(ContentLoader, EachFaultRejectsTheWholeChapterWithOneLine) {
         {"one column", [&](Json& j) { At(j, L1 + "/Columns") = 1; }, "chapter 1, level 1, Columns: 1 is outside 2..11"},
         {"twelve columns", [&](Json& j) { At(j, L1 + "/Columns") = 12; },
          "chapter 1, level 1, Columns: 12 is outside 2..11"},
-        {"no shots", [&](Json& j) { At(j, L1 + "/NumBubbles") = 0; }, "chapter 1, level 1, NumBubbles: 0, needs at least 1"},
+        {"no shots", [&](Json& j) { At(j, L1 + "/NumBubbles") = 0; }, "chapter 1, level 1, NumBubbles: 0 is outside 1..999"},
+        // Each shot left bursts as one bubble of the win's bonus.
+        {"over 999 shots", [&](Json& j) { At(j, L1 + "/NumBubbles") = 1000; },
+         "chapter 1, level 1, NumBubbles: 1000 is outside 1..999"},
+        {"every shot there is", [&](Json& j) { At(j, L1 + "/NumBubbles") = 2147483647; },
+         "chapter 1, level 1, NumBubbles: 2147483647 is outside 1..999"},
+        {"a negative first star", [&](Json& j) { At(j, L1 + "/Star1Score") = -1; },
+         "chapter 1, level 1, Star1Score: -1 is negative"},
+        {"stars out of order", [](Json& j) { At(j, "/chapter1/levels/1/Star1Score") = 2500; },
+         "chapter 1, level 2: star scores out of order: 2500, 2000, 3000"},
+        {"a negative level reward", [&](Json& j) { At(j, L1 + "/rewardAmount") = -5; },
+         "chapter 1, level 1, rewardAmount: -5 is outside 0..100000"},
+        {"a level reward past the wallet", [&](Json& j) { At(j, L1 + "/rewardAmount") = 2147483647; },
+         "chapter 1, level 1, rewardAmount: 2147483647 is outside 0..100000"},
+        {"a chest reward past the stock", [&](Json& j) { At(j, chests + "/woodenChest/rewards/0/quantity") = 100001; },
+         "chapter 1, rewardChestData, woodenChest, rewards[0], quantity: 100001 is outside 0..100000"},
+        {"a negative chest reward", [&](Json& j) { At(j, chests + "/silverChest/rewards/0/quantity") = -1; },
+         "chapter 1, rewardChestData, silverChest, rewards[0], quantity: -1 is outside 0..100000"},
+        {"a chest past the chapter's stars", [&](Json& j) { At(j, chests + "/goldenChest/starsRequired") = 31; },
+         "chapter 1, rewardChestData, goldenChest, starsRequired: 31 is outside 0..30"},
+        {"a chest of negative stars", [&](Json& j) { At(j, chests + "/woodenChest/starsRequired") = -1; },
+         "chapter 1, rewardChestData, woodenChest, starsRequired: -1 is outside 0..30"},
         {"third star of 0", [&](Json& j) { At(j, L1 + "/Star3Score") = 0; },
          "chapter 1, level 1, Star3Score: 0, needs at least 1"},
         {"unknown tile kind", [&](Json& j) { At(j, L1 + "/Tiles/0/Tiles/0/kind") = "MysteryTileInfo"; },
@@ -273,13 +294,27 @@ TEST(ContentLoader, EachFaultRejectsTheWholeChapterWithOneLine) {
          "chapter 1, level 1, startingBubbleFirst: 5 is outside 0..4"},
         {"no colours", [&](Json& j) { At(j, L1 + "/AvailableColors") = Json::array(); },
          "chapter 1, level 1, AvailableColors: no colour"},
+        // Each colour is a stored row at the level start.
+        {"six colours", [&](Json& j) { At(j, L1 + "/AvailableColors") = Json::array({0, 1, 2, 3, 4, 0}); },
+         "chapter 1, level 1, AvailableColors: 6 colours, at most 5"},
+        {"300000 colours", [&](Json& j) { At(j, L1 + "/AvailableColors") = Json(std::vector<int>(300000, 1)); },
+         "chapter 1, level 1, AvailableColors: 300000 colours, at most 5"},
+        {"colour listed twice", [](Json& j) { At(j, "/chapter1/levels/1/AvailableColors") = Json::array({0, 2, 0}); },
+         "chapter 1, level 2, AvailableColors: Red is listed more than once"},
+        {"five goals", [&](Json& j) { At(j, L1 + "/Goals") = Json(std::vector<Json>(5, Json{{"kind", "ClearBubblesGoal"}})); },
+         "chapter 1, level 1, Goals: 5 goals, at most 4"},
         {"colour out of range", [&](Json& j) { At(j, L1 + "/AvailableColors/1") = 9; },
          "chapter 1, level 1, AvailableColors[1]: 9 is outside 0..4"},
         {"no goals", [&](Json& j) { At(j, L1 + "/Goals") = Json::array(); }, "chapter 1, level 1, Goals: no known goal"},
         {"only unknown goals", [&](Json& j) { At(j, L1 + "/Goals/0/kind") = "LeavesGoal"; },
          "chapter 1, level 1, Goals: no known goal"},
         {"negative timer", [](Json& j) { At(j, "/chapter1/levels/1/Goals/0/Speed") = -1; },
-         "chapter 1, level 2, goal 0, Speed: -1 is negative"},
+         "chapter 1, level 2, goal 0, Speed: -1, needs at least 1"},
+        {"a timer that stands still", [](Json& j) { At(j, "/chapter1/levels/1/Goals/0/Speed") = 0; },
+         "chapter 1, level 2, goal 0, Speed: 0, needs at least 1"},
+        // Level 3 has 3 rows of 5: 14 cells.
+        {"more to collect than the board holds", [](Json& j) { At(j, "/chapter1/levels/2/Goals/0/Amount") = 15; },
+         "chapter 1, level 3, Goals: a collect goal of 15 on a board of 14 cells"},
         {"negative amount", [](Json& j) { At(j, "/chapter1/levels/2/Goals/0/Amount") = -3; },
          "chapter 1, level 3, goal 0, Amount: -3 is negative"},
         {"collect kind", [](Json& j) { At(j, "/chapter1/levels/2/Goals/0/collectibleType") = 1; },
@@ -314,6 +349,23 @@ TEST(ContentLoader, EachFaultRejectsTheWholeChapterWithOneLine) {
     }
 }
 
+// The text with the first `member` written twice.
+std::string Twice(std::string text, const std::string& member) {
+    const size_t at = text.find(member);
+    EXPECT_NE(at, std::string::npos);
+    return text.insert(at, member + " ");
+}
+
+// The fixture chapter with its levels replaced by that many empty records.
+std::string ManyLevels(size_t count) {
+    Json json = FixtureChapterJson();
+    At(json, "/chapter1/levels") = "LEVELS";
+    std::string levels = "[{}";
+    for (size_t i = 1; i < count; ++i) levels += ",{}";
+    std::string text = engine::Dump(json);
+    return text.replace(text.find("\"LEVELS\""), 8, levels + "]");
+}
+
 struct BadTextCase {
     const char* what;
     std::string text;
@@ -332,6 +384,10 @@ TEST(ContentLoader, BadFilesAreRejectedBeforeAnyRecordIsRead) {
         {"deep nesting", std::string(200, '[') + std::string(200, ']'), "chapter 1: malformed JSON: "},
         {"over 4 MB", oversized,
          "chapter 1: Resource \"AssetBundles/chapter1.json\" is larger than 4194304 bytes"},
+        {"a key twice", Twice(FixtureChapterText(), "\"Rows\": 3,"),
+         "chapter 1: the key chapter1.levels[0].Rows appears twice"},
+        // The count is looked at before a single record is read.
+        {"a million levels", ManyLevels(1'000'000), "chapter 1, levels: 1000000 levels, needs 10"},
     };
     for (const BadTextCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -341,8 +397,11 @@ TEST(ContentLoader, BadFilesAreRejectedBeforeAnyRecordIsRead) {
         EXPECT_EQ(ChapterContentLoader::LoadPacked(1), nullptr);
         const std::vector<std::string> lines = Lines(rig, LogLevel::Error, "Chapter content");
         ASSERT_EQ(lines.size(), 1u);
-        EXPECT_TRUE(lines[0].starts_with("Chapter content rejected: " + c.line)) << lines[0];
+        EXPECT_TRUE(lines[0].starts_with("Chapter content rejected: " + c.line)) << lines[0].substr(0, 300);
     }
+    // Reading stops at the count: the missing fields of a million records are never looked at.
+    const ChapterContentCheck many = ChapterContentLoader::Check(1, ManyLevels(1'000'000));
+    EXPECT_LT(many.faultCount, 10u);
     // Text handed over from elsewhere meets the same limit.
     const ChapterContentCheck check = ChapterContentLoader::Check(1, oversized);
     EXPECT_FALSE(check.Ok());
@@ -373,37 +432,31 @@ TEST(ContentLoader, ManyFaultsAreCountedButNotAllKept) {
     for (int i = 0; i < 500; ++i) row.push_back(Json{{"kind", "MysteryTileInfo"}});
     const ChapterContentCheck check = ChapterContentLoader::Check(1, engine::Dump(json));
     EXPECT_FALSE(check.Ok());
-    EXPECT_EQ(check.faultCount, 500u);
+    // Reading stops once as many faults as are listed were found.
+    EXPECT_EQ(check.faultCount, ChapterContentLoader::kMaxListed);
     ASSERT_EQ(check.faults.size(), ChapterContentLoader::kMaxListed);
     EXPECT_EQ(check.faults.back(), "chapter 1, level 1, row 0, tile 104, kind: \"MysteryTileInfo\" is no tile kind");
     ChapterContentLoader::Accept(check);
     EXPECT_EQ(rig.CountLogs(LogLevel::Error, "Chapter content rejected: chapter 1, level 1, row 0, tile 5, kind: "
-                                             "\"MysteryTileInfo\" is no tile kind (and 499 more)"),
+                                             "\"MysteryTileInfo\" is no tile kind (and 99 more; reading stopped there)"),
               1);
 
     Json odd = FixtureChapterJson();
-    At(odd, "/chapter1/levels/0/AvailableColors") = Json::array();
-    for (int i = 0; i < 301; ++i) At(odd, "/chapter1/levels/0/AvailableColors").push_back(0);
+    for (int i = 0; i < 290; ++i) At(odd, "/chapter1/pinTransforms").push_back(Json{{"x", 2}, {"y", 0.5}});
     const ChapterContentCheck used = ChapterContentLoader::Check(1, engine::Dump(odd));
     ASSERT_TRUE(used.Ok());
-    EXPECT_EQ(used.warningCount, 300u);
+    EXPECT_EQ(used.warningCount, 291u);
     ChapterContentLoader::Accept(used);
     EXPECT_EQ(rig.CountLogs(LogLevel::Warning, "Chapter content: "), 101);
-    EXPECT_EQ(rig.CountLogs(LogLevel::Warning, "Chapter content: chapter 1: 200 more warnings"), 1);
+    EXPECT_EQ(rig.CountLogs(LogLevel::Warning, "Chapter content: chapter 1: 191 more warnings"), 1);
 }
 
 TEST(ContentLoader, OddContentIsUsedWithAWarning) {
     const std::string L2 = "/chapter1/levels/1";
     // Each line follows "Chapter content: ".
     const EditCase cases[] = {
-        {"stars out of order", [&](Json& j) { At(j, L2 + "/Star1Score") = 2500; },
-         "chapter 1, level 2: star scores out of order: 2500, 2000, 3000"},
         {"fill rate above 1", [&](Json& j) { At(j, L2 + "/chargedShotBubbleFillRate") = 1.5; },
          "chapter 1, level 2, chargedShotBubbleFillRate: 1.5 is outside 0..1"},
-        {"colour listed twice", [&](Json& j) { At(j, L2 + "/AvailableColors") = Json::array({0, 2, 0}); },
-         "chapter 1, level 2, AvailableColors: Red is listed more than once"},
-        {"over 999 shots", [&](Json& j) { At(j, L2 + "/NumBubbles") = 1000; },
-         "chapter 1, level 2, NumBubbles: 1000 shots, more than 999"},
         {"pin off the map", [](Json& j) { At(j, "/chapter1/pinTransforms/3/x") = 1.25; },
          "chapter 1, pinTransforms[3]: (1.25, 0.32) lies outside the map area"},
         {"more pins than levels",

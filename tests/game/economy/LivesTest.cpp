@@ -99,7 +99,9 @@ TEST_F(LivesTest, OnCreationTheCountCatchesUpWithTheTimeSinceTheStoredMoment) {
     const std::vector<Case> cases = {
         {"first launch", std::nullopt, std::nullopt, kMax, std::nullopt},
         {"full, with an old moment", kMax, -4000.0, kMax, std::nullopt},
-        {"below full without a moment", 3, std::nullopt, 3, std::nullopt},
+        // Left so by a configuration that gave no lives: a countdown starts, or they never refill.
+        {"below full without a moment", 3, std::nullopt, 3, kPerLife},
+        {"no lives and no moment", 0, std::nullopt, 0, kPerLife},
         {"the next life still to come", 3, 600.0, 3, 600},
         {"the next life 0.4 s ahead", 3, 0.4, 3, 0},
         {"the next life due right now", 3, 0.0, 4, kPerLife},
@@ -142,6 +144,15 @@ TEST_F(LivesTest, AStoredMomentThatDoesNotReadIsLoggedAndStartsAFreshInterval) {
     EXPECT_TRUE(lives->isRunningCountdown);
     EXPECT_EQ(lives->timeSpan.count(), kPerLife);
     EXPECT_EQ(StoredSecondsAhead(), kPerLife) << "the damaged text is replaced";
+
+    // A stored value reaches the log only through the printable filter.
+    Dispose(lives);
+    Store().SetString(PPConstants::nextLifeTime, "\x1b]0;owned\x07" + std::string(200, 'x'));
+    rig.ClearLogs();
+    Dispose(Make());
+    EXPECT_TRUE(rig.HasLog(engine::LogLevel::Warning, "'?]0;owned?xxx"));
+    EXPECT_FALSE(rig.HasLog(engine::LogLevel::Warning, "\x1b"));
+    EXPECT_FALSE(rig.HasLog(engine::LogLevel::Warning, std::string(100, 'x')));
 }
 
 TEST_F(LivesTest, TheCountdownTicksEverySecondRewritesTheMomentAndEndsInALife) {

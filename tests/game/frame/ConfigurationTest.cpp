@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/json/FieldSerializer.h"
+#include "engine/storage/PrefsStore.h"
+#include "game/data/PPLivesData.h"
+#include "game/economy/CheckForFreeLives.h"
 #include "game/data/PPEconomyData.h"
 #include "game/data/PlayerPrefsManager.h"
 #include "game/frame/ConfigurationHelper.h"
@@ -67,8 +74,7 @@ TEST(GameConfiguration, TheShippedRecordFollowsTheResourcesFolder) {
     {
         const ContentFolder bare;
         const GameConfiguration& defaults = GameConfiguration::Shipped();
-        EXPECT_EQ(defaults.MaxLives, 0);
-        EXPECT_EQ(defaults.DefaultBubbleScore, 0);
+        EXPECT_EQ(engine::FieldsToJson(defaults), engine::FieldsToJson(GameConfiguration::BuiltIn()));
         EXPECT_EQ(&GameConfiguration::Shipped(), &defaults);
         EXPECT_EQ(rig.CountLogs(engine::LogLevel::Error, "Game configuration couldn't be read"), 1);
     }
@@ -76,26 +82,123 @@ TEST(GameConfiguration, TheShippedRecordFollowsTheResourcesFolder) {
         const ContentFolder own;
         own.WriteText("GameConfiguration.json", "{\"MaxLives\": 7}");
         EXPECT_EQ(GameConfiguration::Shipped().MaxLives, 7);
+        EXPECT_EQ(GameConfiguration::Shipped().TimeToNextLife, 1800) << "a field left out keeps the built-in value";
     }
     EXPECT_EQ(&GameConfiguration::Shipped(), &shipped);
     EXPECT_EQ(shipped.MaxLives, 5);
 }
 
-TEST(GameConfiguration, BadTextKeepsTheDefaultsAndSaysWhy) {
+// The designers' data stays the file; the values built in for a broken file follow it.
+TEST(GameConfiguration, TheBuiltInValuesAreTheShippedFiles) {
     TestRig rig;
+    const std::filesystem::path file =
+        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "resources" /
+        "GameConfiguration.json";
     std::vector<std::string> problems;
-    const GameConfiguration c = GameConfiguration::FromJsonText("{\"MaxLives\": \"five\", \"ScoreIGBBubble\": 1E+03}",
-                                                                "test", &problems);
-    EXPECT_EQ(c.MaxLives, 0);
-    EXPECT_EQ(c.ScoreIGBBubble, 1000);
-    ASSERT_EQ(problems.size(), 1u);
-    EXPECT_NE(problems[0].find("MaxLives"), std::string::npos);
+    const GameConfiguration read =
+        GameConfiguration::FromJsonText(testing_support::ReadFile(file), file.string(), &problems);
+    EXPECT_EQ(problems, std::vector<std::string>{});
+    EXPECT_EQ(engine::Dump(engine::FieldsToJson(GameConfiguration::BuiltIn())), engine::Dump(engine::FieldsToJson(read)));
+    // Every field of the record is in the file, so none of its values comes from the built-in copy.
+    const engine::ParseResult parsed = engine::ParseJson(testing_support::ReadFile(file));
+    ASSERT_TRUE(parsed.Ok());
+    EXPECT_EQ(parsed.value->size(), engine::FieldsToJson(read).size());
+}
 
-    problems.clear();
-    const GameConfiguration broken = GameConfiguration::FromJsonText("{ not json", "test", &problems);
-    EXPECT_EQ(broken.ScoreDroppedBubble, 50);
-    EXPECT_FALSE(problems.empty());
-    EXPECT_TRUE(rig.HasLog(engine::LogLevel::Error, "test"));
+// A file that cannot be used leaves a new player with the shipped lives, and a lost life comes back.
+TEST(GameConfiguration, AFileThatCannotBeUsedGivesTheBuiltInValuesWithOneError) {
+    const std::string shippedText = testing_support::ReadFile(engine::Resources::Folder() / "GameConfiguration.json");
+    struct Case {
+        const char* what;
+        std::optional<std::string> text;  // nothing: no file
+        const char* why;
+    };
+    const Case cases[] = {
+        {"missing", std::nullopt, "couldn't be read"},
+        {"empty", "", "cannot be used (malformed JSON"},
+        {"truncated", shippedText.substr(0, shippedText.size() / 2), "cannot be used (malformed JSON"},
+        {"malformed", "{ not json", "cannot be used (malformed JSON"},
+        {"a list", "[{\"MaxLives\": 5}]", "cannot be used (it holds no object)"},
+        {"no field we know", "{\"maxLives\": 5, \"lives\": 3}", "cannot be used (no field this game knows)"},
+        {"an empty object", "{}", "cannot be used (no field this game knows)"},
+        {"a key twice", "{\"MaxLives\": 5, \"TimeToNextLife\": 60, \"MaxLives\": 0}",
+         "cannot be used (the key MaxLives appears twice)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestRig rig;
+        const ContentFolder folder;
+        if (c.text) folder.WriteText("GameConfiguration.json", *c.text);
+        const GameConfiguration& config = GameConfiguration::Shipped();
+        EXPECT_EQ(engine::Dump(engine::FieldsToJson(config)),
+                  engine::Dump(engine::FieldsToJson(GameConfiguration::BuiltIn())));
+        EXPECT_EQ(rig.CountLogs(engine::LogLevel::Error), 1);
+        EXPECT_EQ(rig.CountLogs(engine::LogLevel::Error, c.why), 1);
+
+        engine::PrefsStore::Current().DeleteAll();
+        std::vector<std::string> events;
+        CheckForFreeLives* lives = nullptr;
+        {
+            engine::World::ConstructionScope scope(rig.World());
+            lives = rig.World().CreateObject("Lives")->AddComponent<CheckForFreeLives>();
+            lives->GameConfig = &config;
+            lives->onCountdownFinished.Add([&](int count) { events.push_back("finished " + std::to_string(count)); });
+        }
+        EXPECT_EQ(PPLivesData::getLivesCount(), 5);
+        lives->RemoveLife();
+        EXPECT_EQ(PPLivesData::getLivesCount(), 4);
+        EXPECT_TRUE(lives->isRunningCountdown);
+        EXPECT_EQ(lives->timeSpan.count(), 1800);
+    }
+}
+
+TEST(GameConfiguration, AValueThatWouldBreakPlayOrTheWalletTakesTheBuiltInOneWithAWarning) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::function<int(const GameConfiguration&)> field;
+        int expected;
+        const char* warning;
+    };
+    const auto maxLives = [](const GameConfiguration& c) { return c.MaxLives; };
+    const Case cases[] = {
+        {"no lives", R"({"MaxLives": 0})", maxLives, 5, "MaxLives is 0, needs at least 1; using 5"},
+        {"lives as a text", R"({"MaxLives": "five"})", maxLives, 5, "MaxLives: expected a number; using the built-in value"},
+        {"an interval of 0", R"({"TimeToNextLife": 0})", [](const GameConfiguration& c) { return c.TimeToNextLife; },
+         1800, "TimeToNextLife is 0, needs at least 1; using 1800"},
+        {"a negative refill price", R"({"LivesRefillCost": -90})",
+         [](const GameConfiguration& c) { return c.LivesRefillCost; }, 90, "LivesRefillCost is -90, needs at least 0"},
+        {"a negative booster price", R"({"HookBoosterPrice": -1})",
+         [](const GameConfiguration& c) { return c.HookBoosterPrice; }, 90, "HookBoosterPrice is -1"},
+        {"a negative video reward", R"({"AdRewardGemsAmount": -20})",
+         [](const GameConfiguration& c) { return c.AdRewardGemsAmount; }, 20, "AdRewardGemsAmount is -20"},
+        {"a negative score", R"({"ScoreIGBBubble": -500})", [](const GameConfiguration& c) { return c.ScoreIGBBubble; },
+         500, "ScoreIGBBubble is -500"},
+        {"a continue of nothing", R"({"ContinueGameAmount": 0})",
+         [](const GameConfiguration& c) { return c.ContinueGameAmount; }, 5, "ContinueGameAmount is 0, needs at least 1"},
+        {"a product of negative gems", R"({"IapItems": [{"productID": "p", "gemsAmount": -100}]})",
+         [](const GameConfiguration& c) { return c.IapItems.at(0).gemsAmount; }, 0,
+         "IapItems[0].gemsAmount is -100, needs at least 0; using 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestRig rig;
+        std::vector<std::string> problems;
+        const GameConfiguration config = GameConfiguration::FromJsonText(c.text, "test", &problems);
+        EXPECT_EQ(c.field(config), c.expected);
+        EXPECT_EQ(problems.size(), 1u);
+        EXPECT_EQ(rig.CountLogs(engine::LogLevel::Warning), 1);
+        EXPECT_EQ(rig.CountLogs(engine::LogLevel::Warning, c.warning), 1);
+        EXPECT_EQ(rig.CountLogs(engine::LogLevel::Error), 0);
+    }
+    // The edges themselves are kept.
+    TestRig rig;
+    const GameConfiguration edges =
+        GameConfiguration::FromJsonText(R"({"MaxLives": 1, "TimeToNextLife": 1, "ContinueGameCost": 0})", "test");
+    EXPECT_EQ(edges.MaxLives, 1);
+    EXPECT_EQ(edges.TimeToNextLife, 1);
+    EXPECT_EQ(edges.ContinueGameCost, 0);
+    EXPECT_EQ(rig.CountLogs(engine::LogLevel::Warning), 0);
 }
 
 TEST(ConfigurationHelper, CreditAdRewardAddsTheVideoGemsAndSaves) {

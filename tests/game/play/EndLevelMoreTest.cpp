@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -366,6 +367,16 @@ TEST_F(EndLevelMore, TheFirstThreeStarWinOfARewardableLevelPaysAtOnceAndWaitsFor
     ASSERT_TRUE(rig.StepUntil([&] { return popup->GOScoreBoard->ActiveSelf(); }, 120));
     EXPECT_FALSE(popup->GOGemsReward->ActiveSelf());
     EXPECT_EQ(PPEconomyData::getGemsAmount(), 35) << "paid once";
+}
+
+// A wallet near the top of the stored type takes the reward and stops there, never wrapping.
+TEST_F(EndLevelMore, TheRewardOfAFullWalletStopsAtTheTop) {
+    PPEconomyData::setGemsAmount(std::numeric_limits<int>::max() - 10);
+    PlayRewardableLevel();
+    WinPopup* popup = WinByShootingUp();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(rig.StepUntil([&] { return popup->GOGemsReward->ActiveSelf(); }, 600));
+    EXPECT_EQ(PPEconomyData::getGemsAmount(), std::numeric_limits<int>::max());
 }
 
 TEST_F(EndLevelMore, ThePiggyBankTakesTheGemsOfImprovedStarsUpToItsLimit) {

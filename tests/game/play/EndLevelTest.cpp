@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -91,6 +94,50 @@ TEST_F(EndLevel, TheLeftoverShotsBurstForRisingPointsWithTheirGap) {
         EXPECT_EQ(queue->numBubblesText->GetText(), "") << "no shots left: the counter is blank";
         EXPECT_EQ(logic->gameState->Score, start + 1000 * left * (left + 1) / 2);
     }
+}
+
+// Hundreds of shots left: the bonus bursts every one of them, in order and for its points, yet
+// never has more of its bubbles on the screen than the ring has points.
+TEST_F(EndLevel, ManyLeftoverShotsBurstInTurnWithFewBubblesAtOnce) {
+    constexpr int kLeft = 600;
+    OpenAndPlay({Clearable(kLeft + 1)});
+    ShootUp();
+    ASSERT_TRUE(queue->isPlayingEndGameSequence);
+    int last = logic->gameState->Score;
+    const int start = last;
+    std::vector<int> gains;
+    size_t mostBubbles = 0;
+    rig.StepUntil(
+        [&] {
+            mostBubbles = std::max(mostBubbles, rig.World().FindObjectsOfType<Bubble>().size());
+            if (logic->gameState->Score != last) {
+                gains.push_back(logic->gameState->Score - last);
+                last = logic->gameState->Score;
+            }
+            return !queue->isPlayingEndGameSequence;
+        },
+        3000);
+    EXPECT_FALSE(queue->isPlayingEndGameSequence);
+    EXPECT_LE(mostBubbles, static_cast<size_t>(EndGameBubbleSequence::kShownAtOnce) + 1);
+    int64_t total = 0;
+    bool inOrder = !gains.empty();
+    for (size_t i = 0; i < gains.size(); ++i) {
+        inOrder = inOrder && gains[i] % 1000 == 0 && gains[i] > (i == 0 ? 0 : gains[i - 1]);
+        total += gains[i];
+    }
+    EXPECT_TRUE(inOrder);
+    EXPECT_EQ(total, 1000LL * kLeft * (kLeft + 1) / 2);
+    EXPECT_EQ(logic->gameState->Score, start + 1000LL * kLeft * (kLeft + 1) / 2);
+    EXPECT_EQ(queue->NumBubblesLeft, 0);
+    EXPECT_EQ(queue->numBubblesText->GetText(), "");
+}
+
+TEST(EndGameBubbleSequenceTable, PointsStopAtTheIntRange) {
+    EXPECT_EQ(EndGameBubbleSequence::Points(0), 1000);
+    EXPECT_EQ(EndGameBubbleSequence::Points(2'147'482), 2'147'483'000);
+    EXPECT_EQ(EndGameBubbleSequence::Points(2'147'483), std::numeric_limits<int>::max());
+    EXPECT_EQ(EndGameBubbleSequence::Points(std::numeric_limits<int>::max()), std::numeric_limits<int>::max());
+    EXPECT_EQ(EndGameBubbleSequence::Position(2'147'483'647, 2'147'483'646), EndGameBubbleSequence::kRing[6]);
 }
 
 // A leftover shot goes back to its pool and out again for another use before its burst: the
