@@ -156,11 +156,11 @@ engine::GameObject* BuildBuyBoostersPopup() {
     popup->txtBoosterDescription = PopupLayout::MakeLabel(frame, "Description", "", 40, {0, 60}, {740, 150});
     popup->txtBoosterAmount = PopupLayout::MakeLabel(frame, "Amount", "", 52, {-150, -90}, {220, 90});
     popup->txtPrice = PopupLayout::MakeLabel(frame, "Price", "", 52, {150, -90}, {220, 90});
-    popup->imgBooster = PopupLayout::MakePicture(frame, "Booster", "igb/ColorBomb", {-290, 200}, {150, 150});
-    AnimatedButton* buy = PopupLayout::MakeButton(frame, "BuyButton", "", "ui/button/green", {-170, -215}, {420, 120});
+    popup->imgBooster = PopupLayout::MakePicture(frame, "Booster", "igb/ColorBomb", {-335, 200}, {100, 100});
+    AnimatedButton* buy = PopupLayout::MakeButton(frame, "BuyButton", "", "ui/button/green", {-160, -215}, {460, 96});
     popup->txtBuyButton = PopupLayout::CaptionOf(buy);
     buy->onClick.Add(popup, &BuyBoostersPopup::btnBuyPressed);
-    ButtonWatchAd* video = ButtonWatchAd::Build(frame, "VideoButton", {220, -215}, {300, 120});
+    ButtonWatchAd* video = ButtonWatchAd::Build(frame, "VideoButton", {245, -215}, {260, 96});
     popup->videoButton = video;
     // The video pays gems only; it buys no booster.
     video->rewarded = [] {
