@@ -1,8 +1,7 @@
 #pragma once
 // The charged shot fired from the full orb: where it lands it blasts every bubble within two hex
-// steps, 18 cells, taken in a fixed order. The least version takes the shot alone.
+// steps, 18 cells, taken in a fixed order, after pushing each outward and back.
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -49,7 +48,21 @@ public:
     // A cell the pattern may name: inside the 11-wide rows (10 on odd rows), never above row 0.
     static bool IsPatternCell(Cell cell);
 
+    // The bubbles of the pattern round the landed shot, in the pattern's order, then the shot;
+    // each starts its push outward.
     static std::vector<Bubble*> getBubblesToExplode(Bubble* shot, Level& level);
+    // The bubble's push outward and back for its place in the pattern.
+    static void playDislocationAnimation(Bubble* bubble, RelativePosition position);
+
+    // One push: its offset, whether it moves x alone, and its wait, push, hold and return in units
+    // of the blast's duration / 61.
+    struct Dislocation {
+        float dx = 0, dy = 0;
+        bool xOnly = false;
+        int wait = 0, push = 0, hold = 0, back = 0;
+    };
+    static Dislocation DislocationFor(RelativePosition position);
+    static constexpr float kUnitSeconds = 2.0f / 61.0f;
     // The cells the aim marks for a charged shot landing at (row, column), with their centres.
     static std::vector<LevelUtils::EmptyTileInfo> getAOEPositions(const GameLogic& gameLogic, int row, int column);
 };
