@@ -1,6 +1,7 @@
 // The desktop game.
 //   app [--headless] [--frames N]
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -64,6 +65,7 @@ std::unique_ptr<engine::PrefsStore> OpenPlayerStore() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto started = std::chrono::steady_clock::now();
     Options options;
     if (!ParseOptions(argc, argv, options)) return 2;
     // Said plainly and before anything starts: a window on no display would run unseen.
@@ -85,11 +87,13 @@ int main(int argc, char** argv) {
 
     engine::InputSystem::Attach(world);
     engine::Toasts::Attach(world);
-    // Before the home scene: its SoundSystem registers the clips this makes.
-    engine::AudioSystem::Start(world,
-                               options.headless ? engine::AudioOutputKind::Silent : engine::AudioOutputKind::Mixer);
     engine::DesktopWindow window;
     if (!options.headless && !window.Open("Marrowick")) return 1;
+    // Before the home scene: its SoundSystem registers the clips this makes. After the window, so
+    // SDL's video is up before the device opens on a worker thread; the clips are made on others.
+    engine::AudioSystem::Start(world,
+                               options.headless ? engine::AudioOutputKind::Silent : engine::AudioOutputKind::Mixer,
+                               engine::AudioStart::InBackground);
     if (options.headless)
         engine::Application::Install(std::make_unique<engine::NullPlatform>());
     else
@@ -108,9 +112,17 @@ int main(int argc, char** argv) {
 
     engine::MainLoopOptions loop;
     loop.maxFrames = options.frames;
-    engine::RunMainLoop(world, options.headless ? nullptr : &window, loop);
+    loop.firstFrameShown = [started] {
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        char line[64];
+        std::snprintf(line, sizeof line, "First frame shown %.1f ms after start", ms);
+        engine::Log::Info(line);
+    };
+    const engine::MainLoopResult ran = engine::RunMainLoop(world, options.headless ? nullptr : &window, loop);
     engine::RenderSystem::Detach();  // its textures go before the window's renderer
     window.Close();
-    engine::Log::Info("Marrowick closed");
+    engine::Log::Info("Marrowick closed (frames run: " + std::to_string(ran.frames) +
+                      ", shown: " + std::to_string(ran.presented) +
+                      ", unchanged: " + std::to_string(ran.unchanged) + ")");
     return 0;
 }

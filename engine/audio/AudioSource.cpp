@@ -67,7 +67,7 @@ void AudioSource::Play() {
         kLog.Warning("the sound on " + Name() + " cannot play while it is inactive");
         return;
     }
-    if (!clip_ || clip_->Frames() == 0) {
+    if (!clip_ || (clip_->IsReady() && clip_->Frames() == 0)) {
         kLog.Warning("the sound on " + Name() + " has no clip to play");
         return;
     }

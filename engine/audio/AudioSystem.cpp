@@ -27,17 +27,24 @@ std::weak_ptr<AudioSystem>& CurrentSystem() {
     return system;
 }
 
+// The mixer as opened, or silence with the reason.
+std::unique_ptr<AudioOutput> MixerOrSilence(std::unique_ptr<MixerOutput> mixer, const std::string& error,
+                                            AudioOutputKind& kind) {
+    if (mixer) {
+        kLog.Info("SDL2_mixer on the " + mixer->DriverName() + " driver, 44100 Hz stereo");
+        return mixer;
+    }
+    kLog.Warning("no sound device (" + error + "); sounds play silently");
+    kind = AudioOutputKind::Silent;
+    return std::make_unique<SilentOutput>();
+}
+
 std::unique_ptr<AudioOutput> OpenOutput(AudioOutputKind& kind) {
     switch (kind) {
     case AudioOutputKind::Mixer: {
         std::string error;
-        if (auto mixer = MixerOutput::Open(error)) {
-            kLog.Info("SDL2_mixer on the " + mixer->DriverName() + " driver, 44100 Hz stereo");
-            return mixer;
-        }
-        kLog.Warning("no sound device (" + error + "); sounds play silently");
-        kind = AudioOutputKind::Silent;
-        return std::make_unique<SilentOutput>();
+        auto mixer = MixerOutput::Open(error);
+        return MixerOrSilence(std::move(mixer), error, kind);
     }
     case AudioOutputKind::Recording: return std::make_unique<RecordingOutput>();
     case AudioOutputKind::Silent: break;
@@ -58,20 +65,31 @@ AudioSystem* AudioSystem::Current() {
     return &Start(*world, AudioOutputKind::Silent);
 }
 
-AudioSystem& AudioSystem::Start(World& world, AudioOutputKind kind) {
+AudioSystem& AudioSystem::Start(World& world, AudioOutputKind kind, AudioStart start) {
     // The device is one per process: the old output closes before the new one opens.
     if (auto old = CurrentSystem().lock()) old->Retire();
-    auto system = std::make_shared<AudioSystem>(world, kind);
+    auto system = std::make_shared<AudioSystem>(world, kind, start);
     // The world's hook keeps the system alive; it goes with the world.
     world.AddPhaseHook(FramePhase::Input, [system] { system->Advance(); });
     CurrentSystem() = system;
     return *system;
 }
 
-AudioSystem::AudioSystem(World& world, AudioOutputKind kind) : world_(&world), kind_(kind) {
-    output_ = OpenOutput(kind_);
+AudioSystem::AudioSystem(World& world, AudioOutputKind kind, AudioStart start) : world_(&world), kind_(kind) {
+    const bool background = start == AudioStart::InBackground;
+    if (background && kind_ == AudioOutputKind::Mixer && !SoundFiles::AnyInFolder()) {
+        // Silent until the worker is done; only it touches SDL's audio and the mixer meanwhile.
+        output_ = std::make_unique<SilentOutput>();
+        opening_ = std::async(std::launch::async, [] {
+            Opened opened;
+            opened.mixer = MixerOutput::OpenOnWorker(opened.error);
+            return opened;
+        });
+    } else {
+        output_ = OpenOutput(kind_);
+    }
     // The same samples for a name in every run, so each is made once per process.
-    for (const ClipRef& clip : SoundSynth::Clips()) clips_.Add(clip);
+    for (const ClipRef& clip : background ? SoundSynth::ClipsInBackground() : SoundSynth::Clips()) clips_.Add(clip);
     // After the output: the files decode through its mixer when it has one.
     for (AudioClip& clip : SoundFiles::LoadAll()) clips_.Add(std::make_shared<const AudioClip>(std::move(clip)));
 }
@@ -87,6 +105,11 @@ void AudioSystem::SetMasterVolume(float volume) {
 }
 
 RecordingOutput* AudioSystem::Recording() { return dynamic_cast<RecordingOutput*>(output_.get()); }
+
+int AudioSystem::WaitingCount() const {
+    return static_cast<int>(std::count_if(waiting_.begin(), waiting_.end(),
+                                          [](const Ref<AudioSource>& ref) { return ref.Get() != nullptr; }));
+}
 
 int AudioSystem::PlayingCount() const {
     return static_cast<int>(std::count_if(playing_.begin(), playing_.end(), [](const Ref<AudioSource>& ref) {
@@ -109,6 +132,13 @@ Voice AudioSystem::VoiceOf(const AudioSource& source) const {
 
 void AudioSystem::Play(AudioSource& source) {
     if (retired_ || !source.clip_) return;
+    if (!source.clip_->IsReady()) {
+        source.system_ = weak_from_this();
+        const Ref<AudioSource> ref(&source);
+        if (std::find(waiting_.begin(), waiting_.end(), ref) == waiting_.end()) waiting_.push_back(ref);
+        return;
+    }
+    StopWaiting(source);
     source.playing_ = true;
     source.time_ = 0;
     source.startFrame_ = world_->FrameCount();
@@ -118,7 +148,13 @@ void AudioSystem::Play(AudioSource& source) {
     output_->Play(VoiceOf(source));
 }
 
+void AudioSystem::StopWaiting(const AudioSource& source) {
+    const Ref<AudioSource> ref(const_cast<AudioSource*>(&source));
+    waiting_.erase(std::remove(waiting_.begin(), waiting_.end(), ref), waiting_.end());
+}
+
 void AudioSystem::Stop(AudioSource& source, bool ended) {
+    StopWaiting(source);
     if (!source.playing_) return;
     source.playing_ = false;
     source.time_ = 0;
@@ -135,8 +171,34 @@ void AudioSystem::Forget(AudioSource& source) {
     playing_.erase(std::remove(playing_.begin(), playing_.end(), ref), playing_.end());
 }
 
+void AudioSystem::TakeOpenedDevice() {
+    if (!opening_.valid() || opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    Opened opened = opening_.get();
+    output_ = MixerOrSilence(std::move(opened.mixer), opened.error, kind_);
+    for (const Ref<AudioSource>& ref : playing_)
+        if (AudioSource* s = ref.Get(); s && s->playing_) output_->Play(VoiceOf(*s));
+}
+
+// Each waiting source whose clip is ready now plays, unless something stopped it meanwhile.
+void AudioSystem::StartWaiting() {
+    if (waiting_.empty()) return;
+    std::vector<Ref<AudioSource>> ready;
+    for (const Ref<AudioSource>& ref : waiting_)
+        if (AudioSource* s = ref.Get(); s && s->clip_ && s->clip_->IsReady()) ready.push_back(ref);
+    for (const Ref<AudioSource>& ref : ready) {
+        AudioSource* s = ref.Get();
+        StopWaiting(*s);
+        if (s->IsActiveAndEnabled()) Play(*s);
+    }
+    waiting_.erase(std::remove_if(waiting_.begin(), waiting_.end(),
+                                  [](const Ref<AudioSource>& ref) { return ref.Get() == nullptr; }),
+                   waiting_.end());
+}
+
 void AudioSystem::Advance() {
     if (retired_) return;
+    TakeOpenedDevice();
+    StartWaiting();
     const uint64_t frame = world_->FrameCount();
     const double dt = Time::UnscaledDeltaTime();
     for (const Ref<AudioSource>& ref : playing_) {
@@ -164,9 +226,12 @@ void AudioSystem::Advance() {
 
 void AudioSystem::Retire() {
     if (retired_) return;
+    // A device still opening is waited for, and closes with what it hands back, before another opens.
+    if (opening_.valid()) opening_.get();
     for (const Ref<AudioSource>& ref : playing_)
         if (AudioSource* s = ref.Get()) Stop(*s, false);
     playing_.clear();
+    waiting_.clear();
     retired_ = true;
     output_ = std::make_unique<SilentOutput>();
 }

@@ -9,8 +9,18 @@
 //
 // Clips are made when the system starts: a synthesised clip for every name registered with
 // SoundSynth, replaced by the sound file of that name where one decodes (see SoundFiles.h).
+// Started in the background, the synthesised samples are made on worker threads and the sound
+// device opens on one, so nothing of either holds up the first frame:
+//   - a source played while its clip is not ready yet waits, not playing, and starts from the
+//     clip's beginning at the first input step that finds the clip ready (stopping it, another
+//     clip or its object going inactive first means it never plays);
+//   - until the device is open the system keeps time as always and the output hears nothing;
+//     once it is (looked for at each input step), every source playing then is started on it
+//     from its clip's beginning, ending when the system's clock ends it;
+//   - with sound files to decode the device opens at start as before, since they decode through it.
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -22,6 +32,7 @@
 namespace engine {
 
 class AudioSource;
+class MixerOutput;
 class RecordingOutput;
 class World;
 
@@ -31,6 +42,11 @@ enum class AudioOutputKind {
     Silent,
 };
 
+enum class AudioStart {
+    Now,           // every clip made and the device open when Start returns
+    InBackground,  // both on worker threads, as above
+};
+
 class AudioSystem : public std::enable_shared_from_this<AudioSystem> {
 public:
     // The current world's audio; made on first use with silent output when none was started.
@@ -38,9 +54,9 @@ public:
     static AudioSystem* Current();
     // Starts the world's audio on an output. One that the world had stops its sources and is
     // replaced.
-    static AudioSystem& Start(World& world, AudioOutputKind kind);
+    static AudioSystem& Start(World& world, AudioOutputKind kind, AudioStart start = AudioStart::Now);
 
-    AudioSystem(World& world, AudioOutputKind kind);
+    AudioSystem(World& world, AudioOutputKind kind, AudioStart start = AudioStart::Now);
     ~AudioSystem();
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
@@ -51,8 +67,13 @@ public:
     float MasterVolume() const { return masterVolume_; }
     void SetMasterVolume(float volume);  // clamped to 0..1
 
-    // What the output turned out to be: Mixer falls back to Silent without a device.
+    // What the output turned out to be: Mixer falls back to Silent without a device (started in
+    // the background, once the attempt to open it has ended).
     AudioOutputKind OutputKind() const { return kind_; }
+    // Started in the background: the device is still being opened.
+    bool IsOpening() const { return opening_.valid(); }
+    // Sources played before their clips were ready, still waiting.
+    int WaitingCount() const;
     AudioOutput& Output() { return *output_; }
     RecordingOutput* Recording();  // the sink, when the output records
     int PlayingCount() const;
@@ -65,7 +86,16 @@ public:
     void Forget(AudioSource& source);
 
 private:
+    struct Opened {
+        std::unique_ptr<MixerOutput> mixer;
+        std::string error;
+    };
+
     Voice VoiceOf(const AudioSource& source) const;
+    // The device, once the worker opening it is done; every playing source starts on it.
+    void TakeOpenedDevice();
+    void StartWaiting();
+    void StopWaiting(const AudioSource& source);
     // The input-step hook.
     void Advance();
     // Stops every source and closes the output; the system stays until its world goes.
@@ -77,6 +107,8 @@ private:
     AudioClips clips_;
     float masterVolume_ = 1;
     std::vector<Ref<AudioSource>> playing_;  // in the order they started
+    std::vector<Ref<AudioSource>> waiting_;  // for their clips, in the order played
+    std::future<Opened> opening_;
     bool retired_ = false;
 };
 

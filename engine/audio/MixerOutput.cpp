@@ -1,5 +1,6 @@
 #include "engine/audio/MixerOutput.h"
 
+#include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
@@ -25,6 +26,13 @@ std::unique_ptr<MixerOutput> MixerOutput::Open(std::string& error) {
     auto device = detail::MixerDevice::Open(false, error);
     if (!device) return nullptr;
     return std::unique_ptr<MixerOutput>(new MixerOutput(std::move(device)));
+}
+
+std::unique_ptr<MixerOutput> MixerOutput::OpenOnWorker(std::string& error) {
+    std::unique_ptr<MixerOutput> mixer = Open(error);
+    // The thread's error text and the like; never on the main thread, whose state SDL's video holds.
+    SDL_TLSCleanup();
+    return mixer;
 }
 
 MixerOutput::MixerOutput(std::unique_ptr<detail::MixerDevice> device) : device_(std::move(device)) {

@@ -26,6 +26,8 @@ public:
 
     // The default device, or null with the reason.
     static std::unique_ptr<MixerOutput> Open(std::string& error);
+    // The same on a worker thread that ends afterwards: what SDL keeps for the thread goes with it.
+    static std::unique_ptr<MixerOutput> OpenOnWorker(std::string& error);
     ~MixerOutput() override;
 
     const char* Name() const override { return "SDL2_mixer"; }

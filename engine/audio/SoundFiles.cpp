@@ -88,6 +88,8 @@ AudioClip Decode(std::string_view clipName, const std::string& bytes, std::strin
     return clip;
 }
 
+bool AnyInFolder() { return !ListFolder(Resources::Folder() / kFolder).empty(); }
+
 std::vector<AudioClip> LoadAll() {
     std::vector<AudioClip> clips;
     const std::vector<std::string> files = ListFolder(Resources::Folder() / kFolder);

@@ -19,6 +19,8 @@ inline constexpr const char* kFolder = "sounds";
 // Every file of the folder that decodes, by name; nothing (and no log) when there is no folder.
 // Decodes through the open mixer, else through one opened on SDL's dummy driver for the purpose.
 std::vector<AudioClip> LoadAll();
+// Whether the folder holds any file LoadAll would try to read; nothing is decoded.
+bool AnyInFolder();
 
 // One file's bytes; the mixer must be open in the clip format. Empty clip name on failure, with
 // the reason in `error`.

@@ -31,6 +31,12 @@ AudioClip Synthesise(std::string_view name);
 // The clip of every registered name, made the first time it is asked for after its registration
 // and kept for the rest of the process.
 std::vector<ClipRef> Clips();
+// The same clips at once, those not made yet still unready: their samples are made on worker
+// threads (in name order, two at a time) and each becomes ready when they are in. The samples are
+// those Clips() would have made.
+std::vector<ClipRef> ClipsInBackground();
+// Waits until every clip handed out unready is ready.
+void AwaitClips();
 
 }  // namespace SoundSynth
 

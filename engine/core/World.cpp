@@ -43,7 +43,13 @@ World::World() {
 }
 
 World::~World() {
-    // Coroutine frames first (children before parents), then every object without callbacks.
+    // A world that never quit destroys its objects as Destroy would, so whatever they bound to
+    // process-wide lists in their hooks is unbound again (OnDeactivated, then OnDestroyed).
+    if (!hasQuit_) {
+        RunDestroyPhase();
+        DestroyNow(RootObjects());
+    }
+    // Then the coroutine frames left (children before parents), and every object.
     // Taken out of the list and marked finished before each frame goes: their destructors may
     // call back into the routines.
     while (!routines_.empty()) {

@@ -9,7 +9,8 @@
 // Lifecycle: instantiating runs OnCreated of every component of the new tree inside the call,
 // then OnActivated for the active ones. OnStarted runs once, in the first frame after the
 // component was made in which it is active and enabled. OnActivated/OnDeactivated follow every
-// change of "active in hierarchy and enabled". Destroy waits for the frame's destroy phase.
+// change of "active in hierarchy and enabled". Destroy waits for the frame's destroy phase. A
+// world destroyed without having quit destroys every object as Destroy does, hooks included.
 
 #include <atomic>
 #include <cstdint>

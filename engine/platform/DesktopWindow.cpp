@@ -62,6 +62,12 @@ void SetInputHints() {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
 }
 
+// Started by CanShowWindow and left up for the next window to take over.
+bool& VideoKeptForWindow() {
+    static bool kept = false;
+    return kept;
+}
+
 bool IsSet(const char* variable) {
     const char* value = std::getenv(variable);
     return value && *value;
@@ -80,6 +86,8 @@ bool DesktopWindow::CanShowWindow() {
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool shows = driver && !DrawsNowhere(driver);
+    // A window is about to open: the video system stays up for it rather than start twice.
+    if (shows && !std::exchange(VideoKeptForWindow(), true)) return true;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return shows;
 }
@@ -121,6 +129,7 @@ bool DesktopWindow::Open(const char* title, int width, int height) {
         return false;
     }
     videoStarted_ = true;
+    if (std::exchange(VideoKeptForWindow(), false)) SDL_QuitSubSystem(SDL_INIT_VIDEO);  // now held by this window
     window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
@@ -153,6 +162,8 @@ void DesktopWindow::Close() {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
     vsync_ = false;
+    unchanged_ = false;
+    redraw_ = true;
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
     if (videoStarted_) {
@@ -201,10 +212,22 @@ void DesktopWindow::Handle(const SDL_Event& e, World& world) {
         switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE: world.Quit(); break;
         case SDL_WINDOWEVENT_MINIMIZED: InputSystem::WindowHidden(world); break;
-        case SDL_WINDOWEVENT_RESTORED: InputSystem::WindowShown(world); break;
+        case SDL_WINDOWEVENT_RESTORED:
+            InputSystem::WindowShown(world);
+            redraw_ = true;
+            break;
         case SDL_WINDOWEVENT_FOCUS_LOST: InputSystem::Queue(InputEvent::Focus()); break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED: redraw_ = true; break;
         default: break;
         }
+        break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+        redraw_ = true;
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -253,15 +276,26 @@ void DesktopWindow::WaitForEvent(int milliseconds) { SDL_WaitEventTimeout(nullpt
 
 bool DesktopWindow::IsMinimized() const { return InputSystem::IsWindowHidden(); }
 
-void DesktopWindow::Present() {
-    if (!renderer_ || IsMinimized()) return;
+bool DesktopWindow::Present() {
+    if (!renderer_ || IsMinimized()) return false;
+    if (std::exchange(unchanged_, false)) {
+        ++unchangedSkips_;
+        return false;
+    }
     SDL_RenderPresent(renderer_);
+    ++presents_;
+    return true;
 }
 
-void RunMainLoop(World& world, DesktopWindow* window, const MainLoopOptions& options) {
+MainLoopResult RunMainLoop(World& world, DesktopWindow* window, const MainLoopOptions& options) {
     using Clock = std::chrono::steady_clock;
+    MainLoopResult result;
+    if (options.maxFrames == 0) {
+        world.QuitNow();
+        return result;
+    }
     auto last = Clock::now();
-    int64_t frames = 0;
+    int64_t& frames = result.frames;
     while (!world.HasQuit()) {
         const auto step = std::chrono::duration<double>(1.0 / Application::TargetFrameRate());
         if (window && window->IsMinimized()) window->WaitForEvent(kMinimisedWaitMs);
@@ -276,12 +310,20 @@ void RunMainLoop(World& world, DesktopWindow* window, const MainLoopOptions& opt
         if (options.maxFrames >= 0 && frames + 1 >= options.maxFrames) world.Quit();
         world.Frame(dt);
         ++frames;
-        if (window && !world.HasQuit() && !window->IsMinimized()) {
-            window->Present();
+        if (!window && frames == 1 && options.firstFrameShown) options.firstFrameShown();
+        // The quitting frame was drawn before its quit ran, so it is shown as well.
+        if (window && !window->IsMinimized()) {
+            const uint64_t skipsBefore = window->UnchangedCount();
+            const bool presented = window->Present();
+            if (presented) ++result.presented;
+            result.unchanged += window->UnchangedCount() - skipsBefore;
+            if (presented && result.presented == 1 && options.firstFrameShown) options.firstFrameShown();
             const auto spent = Clock::now() - frameStart;
-            if (!window->HasVsync() && spent < step) std::this_thread::sleep_for(step - spent);
+            if (!world.HasQuit() && (!presented || !window->HasVsync()) && spent < step)
+                std::this_thread::sleep_for(step - spent);
         }
     }
+    return result;
 }
 
 }  // namespace engine

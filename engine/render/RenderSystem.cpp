@@ -200,7 +200,7 @@ void RenderSystem::Build(World& world, DrawList& out) {
             const Vec2 a = origin + ex * c.min.x + ey * c.min.y, b = origin + ex * c.max.x + ey * c.max.y;
             s.screenClips.push_back({{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}});
         }
-        out.clips.insert(out.clips.end(), s.screenClips.begin(), s.screenClips.end());
+        for (const ClipRect& c : s.screenClips) out.AppendClip(c);
         uint32_t seq = 0;
         for (size_t si = 0; si < s.sources.size(); ++si) {
             const Source& src = s.sources[si];
@@ -231,11 +231,12 @@ void RenderSystem::Build(World& world, DrawList& out) {
         for (const Item& item : s.sorted) {
             const WorldQuad& wq = s.collector.quads[item.quad];
             const int32_t clip = wq.clip < 0 ? -1 : clipBase + wq.clip;
-            if (out.commands.empty() || out.commands.back().sprite != wq.sprite || out.commands.back().clip != clip)
-                out.commands.push_back({wq.sprite, static_cast<uint32_t>(out.vertices.size()), 0, clip});
-            ++out.commands.back().quadCount;
             const Vec2* screen = &s.screen[static_cast<size_t>(item.quad) * 4];
-            for (int k = 0; k < 4; ++k) out.vertices.push_back({screen[k], wq.uv[k], wq.colors[k]});
+            const DrawVertex quad[4] = {{screen[0], wq.uv[0], wq.colors[0]},
+                                        {screen[1], wq.uv[1], wq.colors[1]},
+                                        {screen[2], wq.uv[2], wq.colors[2]},
+                                        {screen[3], wq.uv[3], wq.colors[3]}};
+            out.AddQuad(wq.sprite, clip, quad);
         }
     }
     UpdateVisibility(s);

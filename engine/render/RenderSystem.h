@@ -22,6 +22,7 @@ struct RenderStats {
     uint64_t commands = 0;    // last frame
     uint64_t drawCalls = 0;   // last frame; batches sent to the GPU
     uint64_t uploads = 0;     // since start: textures uploaded
+    uint64_t skipped = 0;     // since start: frames not drawn again, being the same as the last
 };
 
 class RenderBackend {

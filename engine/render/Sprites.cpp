@@ -37,6 +37,7 @@ struct Registry {
     uint64_t paints = 0;
     uint64_t fileLoads = 0;
     uint64_t nextVersion = 1;
+    uint64_t generation = 0;
 
     // The engine's own: plain quads and lines draw "white", particles "circle" unless told otherwise.
     Registry() {
@@ -89,6 +90,7 @@ void Load(Entry& e) {
     Registry& r = R();
     e.ready = true;
     e.data.version = r.nextVersion++;
+    ++r.generation;
     e.data.placeholder = false;
     const auto painter = r.painters.find(e.data.name);
     if (painter != r.painters.end()) e.data.border = painter->second.second;
@@ -126,6 +128,7 @@ void Sprites::Register(std::string name, Painter painter, SpriteBorder border) {
     if (auto it = r.ids.find(name); it != r.ids.end()) {
         Entry& e = r.entries[static_cast<size_t>(it->second)];
         e.ready = e.runtime = false;
+        ++r.generation;
     }
     r.painters[std::move(name)] = {std::move(painter), border};
 }
@@ -166,13 +169,17 @@ void Sprites::SetImage(std::string_view name, Image image, SpriteBorder border) 
     e.data.border = border;
     e.data.placeholder = false;
     e.data.version = r.nextVersion++;
+    ++r.generation;
 }
 
 void Sprites::SetFileFolder(std::optional<std::filesystem::path> folder) {
     Registry& r = R();
     r.folder = std::move(folder);
     for (Entry& e : r.entries) e.ready = e.ready && e.runtime;
+    ++r.generation;
 }
+
+uint64_t Sprites::Generation() { return R().generation; }
 
 uint64_t Sprites::PaintCount() { return R().paints; }
 uint64_t Sprites::FileLoadCount() { return R().fileLoads; }

@@ -55,6 +55,10 @@ public:
     // Where image files are looked for; the resources folder's "sprites" unless set.
     static void SetFileFolder(std::optional<std::filesystem::path> folder);
 
+    // Counts every change that may alter some sprite's pixels: painted, read, set, or marked to be
+    // painted again. A back end that saw the same count last frame has the same pixels to draw.
+    static uint64_t Generation();
+
     // Counters for the benchmark and tests: sprites painted, image files read.
     static uint64_t PaintCount();
     static uint64_t FileLoadCount();

@@ -240,9 +240,11 @@ std::vector<std::vector<Bubble*>> LevelUtils::FindFloatingIslands(const Level& l
     const size_t rows = level.Tiles.size();
     size_t width = 0;
     for (const auto& row : level.Tiles) width = std::max(width, row.size());
+    // The grids and the stack are kept between searches: a turn's search reuses the last one's room.
+    thread_local std::vector<Bubble*> bubbles, processed, stack;
     // Every cell's bubble read once up front (each is reached from up to six neighbours), as
     // GetTile answers it: null outside the grid's rows and row widths.
-    std::vector<Bubble*> bubbles(rows * width, nullptr);
+    bubbles.assign(rows * width, nullptr);
     for (size_t r = 0; r < rows; ++r) {
         const auto& tiles = level.Tiles[r];
         for (size_t c = 0; c < tiles.size(); ++c)
@@ -254,12 +256,12 @@ std::vector<std::vector<Bubble*>> LevelUtils::FindFloatingIslands(const Level& l
         return bubbles[static_cast<size_t>(row) * width + static_cast<size_t>(column)];
     };
     // The bubble that claimed each cell; a cell is taken when pushed, its bubble listed when popped.
-    std::vector<Bubble*> processed(rows * width, nullptr);
+    processed.assign(rows * width, nullptr);
     auto slot = [&](int row, int column) -> Bubble*& {
         return processed[static_cast<size_t>(row) * width + static_cast<size_t>(column)];
     };
 
-    std::vector<Bubble*> stack;
+    stack.clear();
     for (size_t r = 0; r < rows; ++r) {
         const auto& tiles = level.Tiles[r];
         for (size_t c = 0; c < tiles.size(); ++c) {

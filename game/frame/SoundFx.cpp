@@ -15,11 +15,14 @@ void SoundFx::Play(const engine::ClipRef& clip, float vol) {
     source->Play();
     source->SetVolume(vol);
     kill_.Stop();
-    kill_ = StartRoutine(KillAfter(this, static_cast<float>(clip->Length()) + kReturnMargin));
+    kill_ = StartRoutine(KillAfter(this, clip));
 }
 
-engine::Routine SoundFx::KillAfter(SoundFx* self, float seconds) {
-    co_await engine::Seconds(seconds);
+engine::Routine SoundFx::KillAfter(SoundFx* self, engine::ClipRef clip) {
+    // A clip still being made at start-up: its source plays once it is ready, and the player
+    // stays out for it.
+    if (!clip->IsReady()) co_await engine::Until([clip] { return clip->IsReady(); });
+    co_await engine::Seconds(static_cast<float>(clip->Length()) + kReturnMargin);
     self->KillSoundFx();
 }
 

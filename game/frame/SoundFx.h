@@ -26,7 +26,7 @@ protected:
     void OnCreated() override;
 
 private:
-    static engine::Routine KillAfter(SoundFx* self, float seconds);
+    static engine::Routine KillAfter(SoundFx* self, engine::ClipRef clip);
     engine::RoutineHandle kill_;
 };
 

@@ -49,11 +49,13 @@ TestRig::TestRig(std::unique_ptr<engine::PlatformBackend> platform, engine::Null
     platform_ = records;
     installed_ = platform.get();
     engine::Application::Install(std::move(platform));
-    engine::InputSystem::Attach(world_);
-    engine::Toasts::Attach(world_);
+    engine::InputSystem::Attach(*world_);
+    engine::Toasts::Attach(*world_);
 }
 
 TestRig::~TestRig() {
+    // Its objects hear of their destruction while the rig's state is still in place.
+    world_.reset();
     engine::Toasts::Clear();
     engine::Application::Install(nullptr);
     engine::Screen::ResetSize();
@@ -65,13 +67,13 @@ TestRig::~TestRig() {
 void TestRig::Step(int frames) {
     for (int i = 0; i < frames; ++i) {
         engine::WallClock::Advance(std::chrono::nanoseconds(static_cast<int64_t>(std::llround(1e9 / 60.0))));
-        DeliverInput(world_.FrameCount() + 1);
-        world_.Frame(kFrameTime);
+        DeliverInput(world_->FrameCount() + 1);
+        world_->Frame(kFrameTime);
         FrameDone();
     }
 }
 
-void TestRig::DeliverInput(uint64_t frame) { script_.Deliver(world_, frame); }
+void TestRig::DeliverInput(uint64_t frame) { script_.Deliver(*world_, frame); }
 
 void TestRig::StepSeconds(double seconds) {
     const int frames = std::max(1, static_cast<int>(std::llround(seconds * 60.0)));
@@ -134,7 +136,7 @@ const engine::NullPlatform& TestRig::Records() const {
 }
 
 void TestRig::QuitAndStep() {
-    world_.Quit();
+    world_->Quit();
     Step();
 }
 

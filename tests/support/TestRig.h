@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -40,7 +41,7 @@ public:
     // also when one process runs many tests. Added from static initialisers; run in that order.
     static void AddNewRunStep(std::function<void()> step);
 
-    engine::World& World() { return world_; }
+    engine::World& World() { return *world_; }
 
     // Frames.
     void Step(int frames = 1);
@@ -78,7 +79,7 @@ public:
     void PumpFor(std::chrono::milliseconds span) {
         PumpUntil([] { return false; }, span);
     }
-    uint64_t Frame() const { return world_.FrameCount(); }
+    uint64_t Frame() const { return world_->FrameCount(); }
 
     // Wall clock (UTC), moved on by every frame.
     void SetClock(std::chrono::system_clock::time_point t);
@@ -94,7 +95,7 @@ public:
     void ClearLogs();
 
     // Application.
-    void Pause(bool paused) { world_.SetPaused(paused); }
+    void Pause(bool paused) { world_->SetPaused(paused); }
     // Asks to quit and runs the frame that ends with it.
     void QuitAndStep();
 
@@ -114,8 +115,8 @@ public:
     std::vector<std::string> ClipboardSets() const { return Records().ClipboardSets(); }
 
     // Async template loads stay pending until released.
-    void HoldAsyncLoads() { world_.HoldAsyncLoads(true); }
-    void ReleaseAsyncLoads() { world_.ReleaseAsyncLoads(); }
+    void HoldAsyncLoads() { world_->HoldAsyncLoads(true); }
+    void ReleaseAsyncLoads() { world_->ReleaseAsyncLoads(); }
 
 protected:
     // A rig on other back ends: `platform` is installed in place of the plain null one, and
@@ -129,7 +130,8 @@ protected:
 private:
     const engine::NullPlatform& Records() const;
 
-    engine::World world_;
+    // Torn down first when the rig goes, while its log sink, store and platform are still there.
+    std::optional<engine::World> world_{std::in_place};
     engine::NullPlatform* platform_ = nullptr;        // owned by engine::Application
     engine::PlatformBackend* installed_ = nullptr;    // likewise; platform_ or what holds it
     engine::ScriptedInput script_;

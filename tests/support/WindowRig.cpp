@@ -259,6 +259,7 @@ void WindowRig::FrameDone() { window_.Present(); }
 std::optional<engine::Image> WindowRig::CaptureFrame() {
     if (!backend_) return std::nullopt;
     // What was presented is gone from the back buffer: draw the last list again and read that.
+    backend_->Invalidate();
     backend_->Draw(engine::RenderSystem::LastList());
     std::optional<engine::Image> frame = backend_->Capture();
     window_.Present();

@@ -1,7 +1,10 @@
 // The frame's draw list, built headless: placement on the logical screen, draw order, culling,
-// cameras, sliced sprites, lines, batching, and no painting once warmed up.
+// cameras, sliced sprites, lines, batching, no painting once warmed up, and the hash that tells a
+// frame like the last one.
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
@@ -324,6 +327,65 @@ TEST_F(RenderSystemTest, AnotherScreenShapeMovesTheCentre) {
     const float perUnit = 2340 / 19.2f;
     ExpectNear(l.vertices[0].position, {540 - 0.32f * perUnit, 1170 - 0.32f * perUnit}, "bottom-left");
     engine::Screen::ResetSize();
+}
+
+// The hash is taken while the list is built: the same scene hashes the same, and any change of
+// what is drawn, undone, hashes as before.
+TEST_F(RenderSystemTest, TheListHashIsTheSceneAsDrawnAndNothingElse) {
+    SpriteRenderer* red = Sprite("red", render_test::kRedBall, {1, 1, 0});
+    SpriteRenderer* blue = Sprite("blue", render_test::kBlueBall, {-1, 2, 0});
+    const uint64_t rest = Build().hash;
+    EXPECT_NE(rest, DrawList::kEmptyHash);
+    EXPECT_EQ(Build().hash, rest) << "the same scene built again";
+    struct Change {
+        const char* what;
+        std::function<void(bool)> set;  // true: changed; false: as it was
+    };
+    const Change changes[] = {
+        {"moved a thousandth of a unit",
+         [&](bool on) { red->GetGameObject()->SetPosition({on ? 1.001f : 1.0f, 1, 0}); }},
+        {"alpha one step less", [&](bool on) { blue->SetColor({1, 1, 1, on ? 254 / 255.0f : 1}); }},
+        {"flipped (the same corners, other texture coordinates)", [&](bool on) { red->SetFlipX(on); }},
+        {"drawn in the other order", [&](bool on) { red->SetSortingOrder(on ? 1 : 0); }},
+        {"another sprite", [&](bool on) { blue->SetSprite(on ? render_test::kGreenBall : render_test::kBlueBall); }},
+        {"the camera moved", [&](bool on) { camera->GetGameObject()->SetPosition({on ? 0.5f : 0, 0, -10}); }},
+        {"one of them hidden", [&](bool on) { blue->SetEnabled(!on); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.set(true);
+        EXPECT_NE(Build().hash, rest);
+        change.set(false);
+        EXPECT_EQ(Build().hash, rest);
+    }
+    list.Clear();
+    EXPECT_EQ(list.hash, DrawList::kEmptyHash);
+}
+
+// Two quads that change in the same bit (a sign each, say) still change the hash: a plain
+// multiply-and-xor would let the two flips cancel.
+TEST(DrawListHash, ChangesInTwoPlacesNeverCancelOut) {
+    const auto listOf = [](float x0, float x1, int32_t clip) {
+        DrawList list;
+        if (clip >= 0) list.AddClip({{0, 0}, {540, 960}});
+        for (const float x : {x0, x1}) {
+            const engine::DrawVertex quad[4] = {{{x, 1}, {0, 1}, {255, 255, 255, 255}},
+                                                {{x + 10, 1}, {1, 1}, {255, 255, 255, 255}},
+                                                {{x + 10, 11}, {1, 0}, {255, 255, 255, 255}},
+                                                {{x, 11}, {0, 0}, {255, 255, 255, 255}}};
+            list.AddQuad(3, clip, quad);
+        }
+        return list.hash;
+    };
+    const uint64_t plain = listOf(100, 200, -1);
+    EXPECT_NE(listOf(-100, -200, -1), plain) << "both signs flipped";
+    EXPECT_NE(listOf(200, 100, -1), plain) << "the two swapped";
+    EXPECT_NE(listOf(100, 200, 0), plain) << "clipped";
+    DrawList twice;
+    const int32_t first = twice.AddClip({{0, 0}, {10, 10}});
+    const uint64_t once = twice.hash;
+    EXPECT_EQ(twice.AddClip({{0, 0}, {10, 10}}), first) << "the same clip again is the same index";
+    EXPECT_EQ(twice.hash, once) << "and adds nothing";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The clips every game name plays when no sound file is given: each present, distinct, short,
-// audible and the same in every run; the music long and seamless.
+// audible and the same in every run, made at once or on the worker threads; the music long and
+// seamless.
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,9 @@ const std::vector<std::string> kGameNames = {
     "StarCollect02", "StarCollect03", "StarProgressBar", "Sticky", "TapAndBlast", "TintBomb", "Whoosh1",
     "WinBirds", "Yeah",
 };
+
+// Of every clip's sample hash, in name order, as the game's voices make them.
+constexpr uint64_t kAllSamplesChecksum = 0x59e3f81c6dbad200ull;
 
 int Peak(const engine::AudioClip& clip) {
     int peak = 0;
@@ -94,6 +98,24 @@ TEST(GameSounds, TheSameNameGivesTheSameSamples) {
         EXPECT_FALSE(a.samples.empty());
         EXPECT_EQ(a.samples, b.samples);
     }
+}
+
+// Checksums of every name's samples as the game has always made them: made at start or on the
+// worker threads, each sounds the same as before.
+TEST(GameSounds, EveryClipMadeInTheBackgroundHasTheSamplesMadeAtOnce) {
+    testing_support::TestRig rig;  // a new run: nothing made yet
+    const std::vector<engine::ClipRef> clips = engine::SoundSynth::ClipsInBackground();
+    engine::SoundSynth::AwaitClips();
+    ASSERT_EQ(clips.size(), kGameNames.size() + 1);
+    uint64_t all = 0;
+    for (const engine::ClipRef& clip : clips) {
+        SCOPED_TRACE(clip->name);
+        ASSERT_TRUE(clip->IsReady());
+        const uint64_t hash = clip->SampleHash();
+        EXPECT_EQ(hash, engine::SoundSynth::Synthesise(clip->name).SampleHash());
+        all = all * 1099511628211ull ^ hash;
+    }
+    EXPECT_EQ(all, kAllSamplesChecksum) << std::hex << all;
 }
 
 TEST(GameSounds, TheListHoldsEveryGameNameAndTheMusicEachWithItsVoice) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -282,6 +283,28 @@ TEST_F(OnlineLists, TheImageListPassesValueAndPicture) {
     EXPECT_EQ(width, 3);
     EXPECT_EQ(height, 2);
     OnlineEvents::EFacebookImageFetched.Remove(token);
+}
+
+// A process that makes world after world (the tests, the playtest) and never quits one: each
+// world's listeners, a persistent one among them, leave the lists with their world.
+TEST(OnlineListsOfWorlds, AWorldDestroyedWithoutQuittingLeavesNoListenerBound) {
+    for (const ListCase& c : ListCases()) c.event->Raise();  // entries of earlier tests' objects go
+    std::vector<size_t> before;
+    for (const ListCase& c : ListCases()) before.push_back(c.event->Count());
+    const size_t saves = OnlineEvents::ESaveDataUpdated.Count();
+    for (int run = 0; run < 3; ++run) {
+        auto rig = std::make_unique<TestRig>();
+        engine::World& world = rig->World();
+        world.CreateObject("screen")->AddComponent<PlainListener>();
+        engine::GameObject* kept = world.CreateObject("service");
+        kept->AddComponent<PlainListener>();
+        world.DontDestroyOnLoad(kept);
+        rig->Step();
+        ASSERT_EQ(OnlineEvents::ESaveDataUpdated.Count(), saves + 2) << "both listeners bound";
+        rig.reset();
+        for (size_t i = 0; i < ListCases().size(); ++i)
+            EXPECT_EQ(ListCases()[i].event->Count(), before[i]) << ListCases()[i].list << " after world " << run;
+    }
 }
 
 }  // namespace
