@@ -4,6 +4,10 @@
 // started outside the timing. Counters: `mean_ms` and `worst_ms` per frame, each as a share of the
 // 16.7 ms frame budget (`mean_budget`, `worst_budget`) and as a ratio to an idle frame of the same
 // scene measured in the same run (`mean_to_idle`, `worst_to_idle`), and `frames` per turn.
+//
+// The aim frames: the finger held and moved every frame across the board, with a plain bubble,
+// the beam or the hook loaded. Counters: each one's mean and worst frame in ms, and the beam's and
+// the hook's as ratios to the plain aim frame measured in the same run.
 
 #include <benchmark/benchmark.h>
 
@@ -27,6 +31,8 @@
 #include "game/board/Level.h"
 #include "game/board/ListShuffle.h"
 #include "game/data/PPLevelData.h"
+#include "game/frame/EventManager.h"
+#include "game/board/EventRecords.h"
 #include "game/map/ChapterAssetsManager.h"
 #include "game/play/GameScreen.h"
 #include "game/play/PlayerBubbles.h"
@@ -206,6 +212,83 @@ void BM_BusyFrame(benchmark::State& state) {
 }
 
 BENCHMARK(BM_BusyFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+constexpr int kAimFrames = 240;
+// Each aim frame must stay under 2 % of the frame budget.
+constexpr double kAimFrameCapMs = 0.33;
+
+struct AimTiming {
+    double meanMs = 0, worstMs = 0;
+};
+
+// Frames with the finger moving between two directions of the fan, so each one casts again.
+AimTiming AimFrames(BusyLevel& busy, std::optional<Vorrendal::IGBBubbleType> booster) {
+    Vorrendal::Shooter& shooter = *busy.screen->Shooter;
+    if (booster) {
+        Vorrendal::EventManager::RaiseEvent(
+            Vorrendal::EIGBStatusEvent(Vorrendal::EnumIGBEventType::activated, *booster));
+        busy.screen->ApplyBooster(*booster);
+        busy.rig.Step();
+    }
+    const engine::Vec2 a = busy.Aim(78), b = busy.Aim(102);
+    const uint64_t f = busy.rig.NextFrame();
+    busy.rig.Script().Press(f, a).Move(f + 1, a);
+    busy.rig.Step(2);
+    if (shooter.lineHidden) Fail("the aim did not start");
+    AimTiming t;
+    for (int i = 0; i < kAimFrames; ++i) {
+        busy.rig.Script().Move(busy.rig.NextFrame(), i % 2 ? a : b);
+        const auto t0 = Clock::now();
+        busy.rig.Step();
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        t.meanMs += ms;
+        t.worstMs = std::max(t.worstMs, ms);
+    }
+    t.meanMs /= kAimFrames;
+    if (booster == Vorrendal::IGBBubbleType::Beam && shooter.collidedBubbles.empty()) Fail("the beam took nothing");
+    if (booster == Vorrendal::IGBBubbleType::Hook && !shooter.predictedHookBubble) Fail("the hook found nothing");
+    // Let go without a shot.
+    shooter.Interupt();
+    busy.rig.Script().Release(busy.rig.NextFrame(), a);
+    busy.rig.Step();
+    if (busy.screen->GameLogic->currentTurnActive) Fail("letting go shot");
+    if (booster)
+        Vorrendal::EventManager::RaiseEvent(
+            Vorrendal::EIGBStatusEvent(Vorrendal::EnumIGBEventType::cancelled, *booster));
+    busy.rig.Step();
+    return t;
+}
+
+void BM_AimFrames(benchmark::State& state) {
+    AimTiming plain, beam, hook;
+    double measured = 0;
+    for (auto _ : state) {
+        BusyLevel busy;
+        const AimTiming p = AimFrames(busy, std::nullopt);
+        const AimTiming b = AimFrames(busy, Vorrendal::IGBBubbleType::Beam);
+        const AimTiming h = AimFrames(busy, Vorrendal::IGBBubbleType::Hook);
+        for (auto [sum, one] : {std::pair{&plain, p}, std::pair{&beam, b}, std::pair{&hook, h}}) {
+            sum->meanMs += one.meanMs;
+            sum->worstMs = std::max(sum->worstMs, one.worstMs);
+        }
+        const double ms = (p.meanMs + b.meanMs + h.meanMs) * kAimFrames;
+        state.SetIterationTime(ms / 1000.0);
+        measured += 1;
+    }
+    const double n = std::max(measured, 1.0);
+    const double plainMs = plain.meanMs / n, beamMs = beam.meanMs / n, hookMs = hook.meanMs / n;
+    state.counters["plain_ms"] = plainMs;
+    state.counters["beam_ms"] = beamMs;
+    state.counters["hook_ms"] = hookMs;
+    state.counters["plain_worst_ms"] = plain.worstMs;
+    state.counters["beam_worst_ms"] = beam.worstMs;
+    state.counters["hook_worst_ms"] = hook.worstMs;
+    state.counters["beam_to_plain"] = plainMs > 0 ? beamMs / plainMs : 0;
+    state.counters["hook_to_plain"] = plainMs > 0 ? hookMs / plainMs : 0;
+    state.counters["cap_ms"] = kAimFrameCapMs;
+}
+
+BENCHMARK(BM_AimFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -67,6 +67,31 @@ void RegisterBoosters(ArtCatalogue& art) {
             return image;
         },
         {});
+    // The hook's claw in flight: two prongs opening upward from a ring.
+    art.Add("igb/HookClaw",
+        [] {
+            Image image = Blank(kBubbleSize);
+            const Vec2 m = Mid(kBubbleSize);
+            const Color steel{0.62f, 0.64f, 0.7f};
+            Ring(image, m + Vec2{0, 30}, 14, 6, steel);
+            Line(image, m + Vec2{0, 18}, m + Vec2{-30, -22}, 10, steel);
+            Line(image, m + Vec2{-30, -22}, m + Vec2{-14, -46}, 9, Shade(steel, 0.85f));
+            Line(image, m + Vec2{0, 18}, m + Vec2{30, -22}, 10, steel);
+            Line(image, m + Vec2{30, -22}, m + Vec2{14, -46}, 9, Shade(steel, 0.85f));
+            return image;
+        },
+        {});
+    // The tap-and-blast hammer that strikes the tapped bubble.
+    art.Add("igb/Hammer",
+        [] {
+            Image image = Blank(kBubbleSize);
+            const Vec2 m = Mid(kBubbleSize);
+            Line(image, m + Vec2{0, 58}, m + Vec2{0, -14}, 14, {0.58f, 0.37f, 0.2f});
+            RoundRect(image, m + Vec2{-44, -52}, m + Vec2{44, -12}, 8, {0.55f, 0.57f, 0.62f});
+            RoundRect(image, m + Vec2{-44, -52}, m + Vec2{44, -42}, 6, {0.75f, 0.77f, 0.82f});
+            return image;
+        },
+        {});
     art.Add("pgb/ExtraBubbles",
         [] {
             Image image = Blank(kBubbleSize);

@@ -1,6 +1,7 @@
 // What the level is played on: the kitchen backdrop (bg/...), the board's lines and the launcher's
 // base (board/...).
 
+#include <cmath>
 #include <cstdint>
 
 #include "game/art/ArtCatalogue.h"
@@ -62,10 +63,27 @@ void RegisterLevel(ArtCatalogue& art) {
             return image;
         },
         {});
+    // A preview ring on a bubble: bright, in dashes, so its spin shows.
     art.Add("board/AOERing",
         [] {
             Image image = Blank(128);
-            Ring(image, Mid(128), 58, 6, {1, 1, 1, 0.8f});
+            const Vec2 m = Mid(128);
+            Ring(image, m, 58, 4, {1, 1, 1, 0.55f});
+            for (int i = 0; i < 8; ++i) {
+                const float a = i * 2 * kPi / 8;
+                const Vec2 from = m + Vec2{std::cos(a), std::sin(a)} * 58;
+                const Vec2 to = m + Vec2{std::cos(a + 0.45f), std::sin(a + 0.45f)} * 58;
+                Line(image, from, to, 9, i % 2 ? kGold : kWhite);
+            }
+            return image;
+        },
+        {});
+    // On an empty cell: faint and whole, it stands still.
+    art.Add("board/AOERingEmpty",
+        [] {
+            Image image = Blank(128);
+            Ring(image, Mid(128), 56, 5, {1, 1, 1, 0.35f});
+            Circle(image, Mid(128), 50, {1, 1, 1, 0.08f});
             return image;
         },
         {});

@@ -24,7 +24,10 @@
 #include "game/board/ScoreManager.h"
 #include "game/frame/AnimationConstants.h"
 #include "game/play/GameScreen.h"
+#include "game/play/HammerAnim.h"
+#include "game/play/IGBBeamBubble.h"
 #include "game/play/IGBBubble.h"
+#include "game/play/IGBHook.h"
 
 namespace Vorrendal {
 

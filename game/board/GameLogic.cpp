@@ -321,7 +321,9 @@ engine::Routine GameLogic::RunPostShootingLogic(PooledRef<Bubble> shotRef) {
         if (didBubbleCollideWithTop && !level->Tiles.empty())
             for (const auto& cell : level->Tiles[0])
                 if (cell) lastTouchedBubble = cell.Get();
-        const auto list = ToRefs(getValidExplosionBubbles(booster->Resolve(*level, shot, LiveTouchedBubble())));
+        // The bubble this shot touched, even when it is already going off beside the booster: a
+        // touched special still tells the colour bomb which others to take.
+        const auto list = ToRefs(getValidExplosionBubbles(booster->Resolve(*level, shot, lastTouchedBubble.Get())));
         if (booster->Type == IGBBubbleType::HorizontalBomb) {
             if (FxPool* fx = fxPool.Get())
                 if (ObjectPool* pool = fx->GetBoosterBubbleParticlePool(SpecialBubbleType::HorizontalBomb))

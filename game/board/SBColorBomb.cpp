@@ -96,10 +96,13 @@ void SBColorBomb::playExplosionSound() { SoundPlayer::PlaySoundFx("ColorBomb", 1
 
 void SBColorBomb::ShowExplosionFx(FxPool* fxPool) {
     engine::Log::Info("Showing explosion");
+    ShowTrails(fxPool, GetGameObject()->Position(), bubbles);
+}
+
+void SBColorBomb::ShowTrails(FxPool* fxPool, engine::Vec3 from, const std::vector<engine::Ref<Bubble>>& targets) {
     ObjectPool* trails = fxPool ? PoolAt(fxPool->ColorBombTrailBubblePool, "ColorBombTrailBubblePool") : nullptr;
     if (!trails) return;
-    const engine::Vec3 from = GetGameObject()->Position();
-    for (const auto& ref : bubbles) {
+    for (const auto& ref : targets) {
         Bubble* target = ref.Get();
         if (!target) continue;
         engine::GameObject* trail = trails->GetObject();

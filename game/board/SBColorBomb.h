@@ -21,6 +21,8 @@ public:
     static std::vector<Bubble*> ResolveAOE(Level& level, Bubble* touchedBubble);
     void ShowExplosionFx(FxPool* fxPool) override;
     void playExplosionSound() override;
+    // A trail from `from` to each of `targets`, from the effect pools.
+    static void ShowTrails(FxPool* fxPool, engine::Vec3 from, const std::vector<engine::Ref<Bubble>>& targets);
 };
 
 }  // namespace Vorrendal

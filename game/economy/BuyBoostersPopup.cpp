@@ -5,7 +5,18 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/data/PPBoosterData.h"
+#include "game/data/PPEconomyData.h"
+#include "game/data/PlayerPrefsManager.h"
+#include "game/economy/StorePopup.h"
+#include "game/frame/AnimatedButton.h"
+#include "game/frame/BaseScreen.h"
+#include "game/play/ButtonPGB.h"
+#include "game/play/IGBBubble.h"
+#include "game/play/InGameBoosterButton.h"
+#include "game/social/ButtonWatchAd.h"
 #include "game/economy/PlaceholderPopup.h"
 #include "game/frame/PopupLayout.h"
 #include "game/frame/ConfigurationHelper.h"
@@ -56,18 +67,50 @@ const GameConfiguration& BuyBoostersPopup::Config() const {
     return GameConfiguration::Shipped();
 }
 
-void BuyBoostersPopup::Initialize(IGBBubbleType bubbleType, InGameBoosterButton*) {
+void BuyBoostersPopup::Initialize(IGBBubbleType bubbleType, InGameBoosterButton* button) {
+    igbType_ = bubbleType;
+    pgbType_.reset();
+    igbButton_ = button;
+    if (engine::ui::Image* image = imgBooster.Get()) image->SetSprite(IGBBubble::SpriteName(bubbleType));
     Show(OfferFor(bubbleType, Config()));
 }
 
-void BuyBoostersPopup::Initialize(int index, ButtonPGB*) {
+void BuyBoostersPopup::Initialize(int index, ButtonPGB* button) {
     if (index < static_cast<int>(PGBType::ExtraBubbles) || index > static_cast<int>(PGBType::ChargeFill)) {
         std::string line = "BuyBoostersPopup: no pre-game booster ";
         line += std::to_string(index);
         engine::Log::Warning(line);
         return;
     }
-    Show(OfferFor(static_cast<PGBType>(index), Config()));
+    pgbType_ = static_cast<PGBType>(index);
+    igbType_.reset();
+    pgbButton_ = button;
+    if (engine::ui::Image* image = imgBooster.Get()) image->SetSprite("pgb/" + std::string(ToString(*pgbType_)));
+    Show(OfferFor(*pgbType_, Config()));
+}
+
+void BuyBoostersPopup::btnBuyPressed() {
+    // A second click while it closes buys nothing more.
+    if (closing() || (!igbType_ && !pgbType_)) return;
+    if (PPEconomyData::getGemsAmount() < offer_.price) {
+        if (BaseScreen* screen = ParentScreen.Get()) screen->OpenPopup<StorePopup>(StorePopup::kTemplatePath);
+        return;
+    }
+    ConfigurationHelper::SharedWallet().spendGems(offer_.price);
+    PlayerPrefsManager* save = PlayerPrefsManager::IsShuttingDown() ? nullptr : PlayerPrefsManager::Instance();
+    if (igbType_) {
+        const int stock = PPBoosterData::getIGBCount(*igbType_) + offer_.amount;
+        if (save) save->updateIGBCount(*igbType_, stock);
+        if (InGameBoosterButton* button = igbButton_.Get()) button->UpdateAmount();
+    } else {
+        const int stock = PPBoosterData::getPGBCount(*pgbType_) + offer_.amount;
+        if (save) save->updatePGBCount(*pgbType_, stock);
+        if (ButtonPGB* toggle = pgbButton_.Get()) {
+            toggle->updateCount();
+            toggle->togglePGB();
+        }
+    }
+    Close();
 }
 
 void BuyBoostersPopup::Show(BoosterOffer offer) {
@@ -97,8 +140,16 @@ engine::GameObject* BuildBuyBoostersPopup() {
     popup->txtBoosterDescription = PopupLayout::MakeLabel(frame, "Description", "", 40, {0, 60}, {740, 150});
     popup->txtBoosterAmount = PopupLayout::MakeLabel(frame, "Amount", "", 52, {-150, -90}, {220, 90});
     popup->txtPrice = PopupLayout::MakeLabel(frame, "Price", "", 52, {150, -90}, {220, 90});
-    // The caption of the buy button to come; the shop sells nothing yet.
-    popup->txtBuyButton = PopupLayout::MakeLabel(frame, "BuyText", "", 40, {0, -210}, {640, 80});
+    popup->imgBooster = PopupLayout::MakePicture(frame, "Booster", "igb/ColorBomb", {-335, 200}, {100, 100});
+    AnimatedButton* buy = PopupLayout::MakeButton(frame, "BuyButton", "", "ui/button/green", {-160, -215}, {460, 96});
+    popup->txtBuyButton = PopupLayout::CaptionOf(buy);
+    buy->onClick.Add(popup, &BuyBoostersPopup::btnBuyPressed);
+    ButtonWatchAd* video = ButtonWatchAd::Build(frame, "VideoButton", {245, -215}, {260, 96});
+    popup->videoButton = video;
+    // The video pays gems only; it buys no booster.
+    video->rewarded = [] {
+        if (ConfigurationHelper* helper = ConfigurationHelper::Instance()) helper->creditAdReward();
+    };
     PlaceholderPopup::MakeCloseButton(frame, popup);
     return root;
 }

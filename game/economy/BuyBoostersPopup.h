@@ -1,7 +1,9 @@
 #pragma once
-// The booster shop ("Popups/BuyBoostersPopup") for one booster: its name, description, pack size
-// and price. It sells nothing yet; its opener waits for OnClose either way.
+// The booster shop ("Popups/BuyBoostersPopup") for one booster: its picture, name, description,
+// pack size and price. Buying spends the gems and stores the pack; with too few gems the gem
+// store opens instead. Its opener waits for OnClose either way.
 
+#include <optional>
 #include <string>
 
 #include "engine/core/Object.h"
@@ -10,12 +12,14 @@
 #include "game/frame/Popup.h"
 
 namespace engine::ui {
+class Image;
 class Text;
 }
 
 namespace Vorrendal {
 
 class ButtonPGB;
+class ButtonWatchAd;
 class InGameBoosterButton;
 struct GameConfiguration;
 
@@ -35,6 +39,8 @@ public:
     engine::Ref<engine::ui::Text> txtBoosterAmount;
     engine::Ref<engine::ui::Text> txtPrice;
     engine::Ref<engine::ui::Text> txtBuyButton;
+    engine::Ref<engine::ui::Image> imgBooster;
+    engine::Ref<ButtonWatchAd> videoButton;
     // Null: the record of ConfigurationHelper.
     const GameConfiguration* gameConfig = nullptr;
 
@@ -47,6 +53,8 @@ public:
     static BoosterOffer OfferFor(PGBType type, const GameConfiguration& config);
 
     void onCloseButtonPressed() { Close(); }
+    // Buys one pack for gems, or opens the gem store when they do not cover it.
+    void btnBuyPressed();
 
     const BoosterOffer& offer() const { return offer_; }
 
@@ -55,6 +63,10 @@ private:
     void Show(BoosterOffer offer);
 
     BoosterOffer offer_;
+    std::optional<IGBBubbleType> igbType_;
+    std::optional<PGBType> pgbType_;
+    engine::Ref<InGameBoosterButton> igbButton_;
+    engine::Ref<ButtonPGB> pgbButton_;
 };
 
 }  // namespace Vorrendal

@@ -358,13 +358,7 @@ void BuildPlayControls(HudParts& h) {
     GameObject* boosters = Kit::MakeObject("InGameBoosters", h.wrapper);
     Kit::Place(boosters, {1, 0}, {1, 0}, {160, 900}, {-100, 500});
     h.boosters = boosters->AddComponent<InGameBoostersWidget>();
-    for (int i = 0; i < 6; ++i) {
-        GameObject* button = Kit::MakeObject("BoosterButton", boosters);
-        Kit::Place(button, {0.5f, 0}, {0.5f, 0}, {140, 140}, {0, 80.0f + 150.0f * static_cast<float>(i)});
-        Kit::AddPicture(button, "ui/Booster", true);
-        button->AddComponent<engine::ui::Button>();
-        h.boosters->buttons.push_back(button);
-    }
+    InGameBoostersWidget::BuildButtons(boosters, h.boosters);
 }
 
 // The idle hint's hand over the launcher.

@@ -1,19 +1,22 @@
 #pragma once
-// An in-game booster fired from the launcher. The least version: each kind only names itself,
-// takes nothing when it resolves, and its flight animations end at once.
+// Base of the in-game boosters fired from the launcher. Each kind says in Resolve which bubbles it
+// takes where it lands; the beam, tap-and-blast and hook act during their flight instead. The
+// booster's own skeleton plays its spawn, idle and aiming clips while it waits in the launcher.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "game/board/Bubble.h"
+#include "game/board/BubbleTemplate.h"
 #include "game/data/IGBBubbleType.h"
 
 namespace Vorrendal {
 
-class FxPool;
 class Level;
 
 class IGBBubble : public Bubble {
@@ -23,47 +26,38 @@ public:
 
     enum class IGBBubbleAnimationType : int32_t { idle = 0, aiming = 1, takeoff = 2, flying = 3 };
 
-    IGBBubbleType Type = IGBBubbleType::ColorBomb;  // set by each kind's template
+    engine::SkeletonClip spawn;
+    engine::SkeletonClip idle;
+    engine::SkeletonClip aiming;  // may be empty
+    engine::Ref<engine::SkeletonAnimation> animator;  // none: no clip is played
+    IGBBubbleType Type = IGBBubbleType::ColorBomb;    // set by each kind's template
 
-    // The booster's clip for the launcher's moment; for now only recorded.
-    void playAnimation(IGBBubbleAnimationType animation) { playedAnimations.push_back(animation); }
-    std::vector<IGBBubbleAnimationType> playedAnimations;
-
-    // The bubbles this booster takes when it lands next to `touched`.
+    // The launcher's moments: loaded (idle), aiming, aim dropped (idle), take-off.
+    void playAnimation(IGBBubbleAnimationType animation);
+    // The bubbles this booster takes when it lands beside `touchedBubble`; none by default.
     virtual std::vector<Bubble*> Resolve(Level& level, Bubble* shotBubble, Bubble* touchedBubble);
-    void ShowExplosionFx(FxPool* fxPool) override;
-    // Started by a colour bomb's flight.
+    // Started by a colour bomb's flight; the bomb does not turn as it flies.
     engine::Routine setupRotationAnimation(std::vector<engine::Vec3> path);
+    // The direction from start to end in degrees, 0 pointing up.
+    static float getAngleBetweenPoints(engine::Vec3 start, engine::Vec3 end);
 
-    // Tests script what a booster takes, and read what it was handed.
-    std::vector<engine::Ref<Bubble>> scriptedTargets;
-    engine::Ref<Bubble> lastTouched;
-    int explosionFxShown = 0;
-};
+    // The booster's body: the painted "igb/<kind>" art drawn by a skeleton with the launcher clips.
+    template <class Kind> static Kind* BuildTemplate(IGBBubbleType type) {
+        Kind* kind = BubbleTemplate::Build<Kind>("IGBBubble_" + std::string(ToString(type)), SpriteName(type));
+        kind->Type = type;
+        kind->SetupSkeleton();
+        return kind;
+    }
+    static std::string SpriteName(IGBBubbleType type) { return "igb/" + std::string(ToString(type)); }
 
-class IGBColorBombBubble : public IGBBubble {};
-class IGBRainbowBubble : public IGBBubble {};
-class IGBHorizontalBombBubble : public IGBBubble {};
-class IGBTapAndBlastBubble : public IGBBubble {};
+    // Clip lengths of every booster skeleton, in seconds.
+    static constexpr float kSpawnSeconds = 0.3f;
+    static constexpr float kIdleSeconds = 1.2f;
+    static constexpr float kAimingSeconds = 0.6f;
 
-// Carried by the tap-and-blast template beside its booster.
-class HammerAnim : public engine::Component {
-public:
-    engine::Routine destroyPostAnimation();
-};
-
-class IGBBeamBubble : public IGBBubble {
-public:
-    engine::Routine destroyPostAnimation();
-};
-
-class IGBHook : public IGBBubble {
-public:
-    // Sets up the chain and claw along the outbound path.
-    void PathVector(const std::vector<engine::Vec3>& path);
-    engine::Routine runAnim();
-
-    std::vector<engine::Vec3> path;
+private:
+    void SetupSkeleton();
 };
 
 }  // namespace Vorrendal
+

@@ -243,9 +243,12 @@ void Shooter::HandleTouchMove(engine::Vec2 s) {
     if (BoosterLoaded(static_cast<int>(IGBBubbleType::TapAndBlast))) {
         const auto under = engine::Physics2D::Raycast(w.XY(), {0, 0});
         if (under) {
+            // Only a bubble in its own cell is a target: the loaded booster and the queue sit on
+            // colliders of their own.
             const engine::GameObject* object = under->GetGameObject();
             Bubble* bubble = object ? object->GetComponent<Bubble>() : nullptr;
-            tappedBubble = bubble;
+            const bool inCell = bubble && level && level->GetTile(bubble->Row, bubble->Column) == bubble;
+            tappedBubble = inCell ? bubble : nullptr;
         }
     }
 }
@@ -336,6 +339,7 @@ void Shooter::WriteLine() {
 }
 
 void Shooter::resetAOEAnimators() {
+    drawnPreview_.reset();
     ObjectPool* pool = AOEAnimationPool.Get();
     for (auto& row : gridAOEAnimator)
         for (auto& slot : row) {
@@ -367,6 +371,18 @@ std::optional<LevelUtils::EmptyTileInfo> Shooter::PredictLanding(Bubble* bubble,
                          contact, layoutInfo.TileHeight);
 }
 
+std::optional<Shooter::Cast> Shooter::CastOnce(engine::Vec3 from, engine::Vec2 direction, size_t pathLength) const {
+    const bool mirrored = pathLength % 2 == 0;
+    const engine::Vec2 dir{mirrored ? -direction.x : direction.x, direction.y};
+    const auto hits = engine::Physics2D::RaycastAll(from.XY(), dir);
+    std::vector<HitKind> kinds;
+    kinds.reserve(hits.size());
+    for (const auto& h : hits) kinds.push_back(KindOf(h));
+    const int chosen = ChooseCastResult(kinds);
+    if (chosen < 0) return std::nullopt;
+    return Cast{hits[static_cast<size_t>(chosen)], kinds[static_cast<size_t>(chosen)]};
+}
+
 Shooter::Walk Shooter::TraceWalk(engine::Vec2 direction) const {
     Walk walk;
     walk.path.push_back(LauncherPoint());
@@ -375,19 +391,12 @@ Shooter::Walk Shooter::TraceWalk(engine::Vec2 direction) const {
             walk.end = Walk::End::Capped;
             return walk;
         }
-        const engine::Vec3 from = walk.path.back();
-        const bool mirrored = walk.path.size() % 2 == 0;
-        const engine::Vec2 dir{mirrored ? -direction.x : direction.x, direction.y};
-        const auto hits = engine::Physics2D::RaycastAll(from.XY(), dir);
-        std::vector<HitKind> kinds;
-        kinds.reserve(hits.size());
-        for (const auto& h : hits) kinds.push_back(KindOf(h));
-        const int chosen = ChooseCastResult(kinds);
-        if (chosen < 0) return walk;
-        const engine::RaycastHit2D& hit = hits[static_cast<size_t>(chosen)];
+        const auto cast = CastOnce(walk.path.back(), direction, walk.path.size());
+        if (!cast) return walk;
+        const engine::RaycastHit2D& hit = cast->hit;
         const engine::Vec3 contact{hit.centroid.x, hit.centroid.y, 0};
         walk.path.push_back(contact);
-        const HitKind kind = kinds[static_cast<size_t>(chosen)];
+        const HitKind kind = cast->kind;
         if (kind == HitKind::Wall) continue;
         if (kind == HitKind::GridBubble) {
             walk.end = Walk::End::Bubble;
@@ -450,7 +459,7 @@ void Shooter::ApplyBubbleHit(const Walk& walk) {
     if (!walk.cell) return;
     const LevelUtils::EmptyTileInfo cell = *walk.cell;
     MoveGhost(cell.Position);
-    // The booster, special colour bomb and charged-shot previews go here; none are drawn yet.
+    ShowPreviewsForCell(cell);
     if (isBirdEscapeLevel)
         if (const GameLogic* logic = gameLogic.Get(); logic && logic->GOBird)
             if (Bird* bird = logic->GOBird->GetComponent<Bird>())
@@ -470,11 +479,7 @@ void Shooter::ApplyTopRow(const Walk& walk) {
     // At the row's ends the neighbour column is outside the row: no ghost; the resolver still
     // places the shot in row 0.
     if (walk.ghostOutsideRow) SetGhostVisible(false);
-    const Vorrendal::PlayerBubbles* queue = PlayerBubbles.Get();
-    if (queue && queue->IsIGBActive) {
-        resetAOEAnimators();
-        if (!BoosterLoaded(static_cast<int>(IGBBubbleType::HorizontalBomb))) SetGhostVisible(false);
-    }
+    ShowPreviewsForTopRow(*walk.cell);
 }
 
 std::optional<Shooter::AimPrediction> Shooter::PredictAim(engine::Vec2 screenPoint) const {
@@ -533,11 +538,5 @@ void Shooter::HandleTouchUp() {
     }
     HideLine();
 }
-
-ENGINE_REGISTER_TEMPLATE(Shooter::kRingTemplate, [] {
-    engine::GameObject* ring = engine::World::Current().CreateObject("AOERing");
-    ring->AddComponent<engine::SpriteRenderer>()->SetSprite("board/AOERing");
-    return ring;
-});
 
 }  // namespace Vorrendal

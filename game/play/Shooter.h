@@ -129,10 +129,25 @@ public:
     // The screen point at depth 0 in the world.
     engine::Vec3 ScreenToWorld(engine::Vec2 screenPoint) const;
 
-    // Area previews of loaded boosters and specials; none are drawn yet.
+    // Area previews of loaded boosters, a special colour bomb and the charged shot: rings in the
+    // slot table, each cell at most one.
     void resetAOEAnimators();
-    void raycastBeamBooster() {}
-    void raycastHook() {}
+    // The beam's and the hook's casts, in place of the aim walk while one is loaded.
+    void raycastBeamBooster();
+    void raycastHook();
+    void showColorBombAOE();
+    void showRainbowBubbleAOE();
+    void showHorizontalBombAOE();
+    void showAOETilesForChargedShot();
+    std::vector<Bubble*> getAOEBubblesForIGB();
+    void showAOEAnimatorsForBubbles(const std::vector<Bubble*>& bubbles);
+    void showAOEAnimatorsForPositions(const std::vector<LevelUtils::EmptyTileInfo>& cells);
+    void showBeamAOE();
+    // The ring in slot [row][column], or null (also outside the table).
+    engine::GameObject* RingAt(int row, int column) const;
+
+    // Rings taken from the pool so far, for tests and tools.
+    int ringsTaken = 0;
 
 protected:
     void OnDestroyed() override;
@@ -150,6 +165,26 @@ private:
         bool ghostOutsideRow = false;
     };
     Walk TraceWalk(engine::Vec2 direction) const;
+    // One cast of a walk from `from`, mirrored on every other cast: the chosen hit, if any.
+    struct Cast {
+        engine::RaycastHit2D hit;
+        HitKind kind = HitKind::Other;
+    };
+    std::optional<Cast> CastOnce(engine::Vec3 from, engine::Vec2 direction, size_t pathLength) const;
+    // The area previews a predicted cell brings, and the top-row rule's.
+    void ShowPreviewsForCell(const LevelUtils::EmptyTileInfo& cell);
+    void ShowPreviewsForTopRow(const LevelUtils::EmptyTileInfo& cell);
+    bool PlaceRing(engine::Vec3 position, int row, int column, Bubble* bubble, bool horizontal);
+    void ReturnRing(int row, int column);
+    // Which loaded shot the redraw key belongs to; cleared with the rings.
+    struct PreviewKey {
+        int row = -1, column = -1;
+        const Bubble* touched = nullptr;
+        bool operator==(const PreviewKey&) const = default;
+    };
+    bool RedrawPreview(PreviewKey key);
+    Bubble* LoadedBubble() const;
+    bool LoadedCarries(bool chargedShot) const;
     std::optional<LevelUtils::EmptyTileInfo> PredictLanding(Bubble* bubble, engine::Vec2 contact) const;
     void MoreInitialization();
     void configureLine();
@@ -163,6 +198,7 @@ private:
     bool BoosterLoaded(int type) const;
 
     bool firstMovePending_ = false;
+    std::optional<PreviewKey> drawnPreview_;
 };
 
 }  // namespace Vorrendal

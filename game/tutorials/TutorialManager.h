@@ -1,12 +1,15 @@
 #pragma once
-// The level screen's tutorial chooser. No tutorial popups exist yet: none is ever reported as due,
-// so nothing holds the start of play back.
+// The level screen's tutorial chooser. Of the in-game tutorials only the booster road is due for
+// now: on a level that teaches an in-game booster, its button is free, the introduction popup
+// holds it, and play starts half a second after its first press.
 
 #include <cstdint>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "game/data/IGBBubbleType.h"
 #include "game/data/PGBType.h"
 
 namespace Vorrendal {
@@ -40,15 +43,26 @@ public:
     // True on the teaching levels of the three pre-game boosters.
     bool isPreGameTutorialLevel() const;
     void showTutorial();
+    // The booster's teaching level: unlock stored, the booster road, its button made free.
+    void setupForIGBTutorial(IGBBubbleType type);
+    // The first free press: the introduction closes, its button goes home, stage 2 starts.
+    void completeIGBTutorialStage1();
+    int currentIndex() const { return currentIndex_; }
+
+    // Until the booster illustrations exist, stage 2 only waits this long.
+    static constexpr float kStage2Seconds = 0.5f;
 
 private:
     const GameConfiguration& Config() const;
+    engine::Routine startStage2();
+    engine::GameObject* BoosterButtonObject() const;
 
     engine::Ref<GameScreen> screen_;
     engine::Ref<BaseScreen> popupScreen_;
     engine::Ref<StartGamePopup> startGamePopup_;
     PGBType pgbTutorialType_ = PGBType::ExtraBubbles;
     int levelNumber_ = 0;
+    int currentIndex_ = 0;
     Kind kind_ = Kind::InGame;
     EnTutIngameType inGameTutorialType_ = EnTutIngameType::Generic;
 };

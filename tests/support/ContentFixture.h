@@ -25,6 +25,11 @@ inline std::string ReadFile(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The designers' configuration of the source tree, as the program's resources hold it.
+inline std::string ShippedConfigurationText() {
+    return ReadFile(FixturesFolder().parent_path().parent_path() / "resources" / "GameConfiguration.json");
+}
+
 // The fixture chapter 1: every goal kind and tile kind, no faults, no warnings.
 inline std::filesystem::path FixtureChapterPath() { return FixturesFolder() / "AssetBundles" / "chapter1.json"; }
 inline std::string FixtureChapterText() { return ReadFile(FixtureChapterPath()); }
@@ -52,7 +57,7 @@ public:
     }
     // The designers' configuration of the source tree, as the program's resources hold it.
     void WriteShippedConfiguration() const {
-        WriteText("GameConfiguration.json", ReadFile(SourceResources() / "GameConfiguration.json"));
+        WriteText("GameConfiguration.json", ShippedConfigurationText());
     }
 
 private:

@@ -328,4 +328,17 @@ void WindowRig::ExpectColours(const engine::Image& frame, std::initializer_list<
     }
 }
 
+engine::Image WindowRig::CaptureAndSave(std::string_view name) {
+    EXPECT_FALSE(SavePng(name).empty()) << name;
+    std::optional<engine::Image> frame = CaptureFrame();
+    EXPECT_TRUE(frame) << name;
+    return frame ? std::move(*frame) : engine::Image();
+}
+
+void WindowRig::ExpectChanged(const engine::Image& before, const engine::Image& after, engine::Vec2 at,
+                              const std::string& what, int threshold) {
+    const engine::Rgba8 was = PixelAt(before, at), is = PixelAt(after, at);
+    EXPECT_GT(ColourDistance(was, is), threshold) << what << ": " << Show(is) << " over " << Show(was);
+}
+
 }  // namespace testing_support

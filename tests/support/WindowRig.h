@@ -69,6 +69,12 @@ public:
     };
     // One failed expectation for every probe whose pixel is off, naming what it shows.
     static void ExpectColours(const engine::Image& frame, std::initializer_list<ColourProbe> probes);
+    // Saves the frame as <name>.png (SavePng) and hands it back; a failed expectation and an empty
+    // image when there is none.
+    engine::Image CaptureAndSave(std::string_view name);
+    // A failed expectation unless the point shows a colour more than `threshold` away from before.
+    static void ExpectChanged(const engine::Image& before, const engine::Image& after, engine::Vec2 at,
+                              const std::string& what, int threshold = 40);
 
 protected:
     void DeliverInput(uint64_t frame) override;

@@ -1,7 +1,10 @@
-// The shot's branches with scripted stand-ins: the charged shot, the in-game boosters (their
-// holds, the top-row rule, beam, tap-and-blast and hook), and specials caught by the shot.
+// The shot's branches: the charged shot, the in-game boosters (their holds, the top-row rule,
+// beam, tap-and-blast and hook), and specials caught by the shot.
 
 #include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
 
 #include "game/board/BlockerSpiderWeb.h"
 #include "game/board/BubblePool.h"
@@ -49,24 +52,30 @@ TEST_F(TurnBranch, AChargedShotIsHeldOneAndAHalfSecondsThenGoesAtOnce) {
 struct HoldCase {
     const char* name;
     IGBBubbleType type;
+    const char* picture;
+    int hitRow, hitColumn, toRow, toColumn;
+    std::vector<std::pair<int, int>> targets;  // in the order they go
     int holdFrames;       // before the targets go
     float targetsStep;    // between two targets after the hold
 };
 
 TEST_F(TurnBranch, BoostersHoldTheirTargetsAsTheirKindSays) {
     const HoldCase cases[] = {
-        {"horizontal bomb", IGBBubbleType::HorizontalBomb, 18, 0.05f},
-        {"colour bomb", IGBBubbleType::ColorBomb, 18, 0},
-        {"rainbow", IGBBubbleType::RainbowBubble, 0, 0.05f},
+        {"horizontal bomb: its row, left to right", IGBBubbleType::HorizontalBomb, "G B Y P G\n R G B .\n", 0, 3, 1, 3,
+         {{1, 0}, {1, 1}, {1, 2}}, 18, 0.05f},
+        {"colour bomb: the touched colour, all at once", IGBBubbleType::ColorBomb, "G B Y B G\n . . . .\n", 0, 1, 1, 1,
+         {{0, 1}, {0, 3}}, 18, 0},
+        {"rainbow: the clusters beside it, up-left first", IGBBubbleType::RainbowBubble, kRow, 0, 1, 1, 1,
+         {{0, 1}, {0, 2}}, 0, 0.05f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Build(kRow);
+        Build(c.picture);
         IGBBubble* booster = Booster(c.type);
-        std::vector<Bubble*> targets{level().GetTile(0, 2), level().GetTile(0, 3), level().GetTile(0, 4)};
-        for (Bubble* t : targets) booster->scriptedTargets.emplace_back(t);
-        const uint64_t landing = rig.Frame() + static_cast<uint64_t>(FlightFrames(1, 1));
-        Shoot(booster, {Launcher(), CellCentre(1, 1)}, {level().GetTile(0, 1)});
+        std::vector<Bubble*> targets;
+        for (const auto& [r, col] : c.targets) targets.push_back(level().GetTile(r, col));
+        const uint64_t landing = rig.Frame() + static_cast<uint64_t>(FlightFrames(c.toRow, c.toColumn));
+        Shoot(booster, {Launcher(), CellCentre(c.toRow, c.toColumn)}, {level().GetTile(c.hitRow, c.hitColumn)});
         Departures d(targets);
         Watch(d);
         for (size_t i = 0; i < targets.size(); ++i) {
@@ -88,7 +97,9 @@ G . B . . Y .
     IGBBubble* booster = Booster(IGBBubbleType::ColorBomb);
     Shoot(booster, {Launcher(), (CellCentre(0, 3) + CellCentre(0, 4)) * 0.5f}, {});
     Quiet();
-    EXPECT_EQ(booster->lastTouched.Get(), level().GetTile(0, 5));
+    EXPECT_EQ(level().GetTile(0, 5), nullptr) << "the colour bomb took the yellow it was handed";
+    EXPECT_NE(level().GetTile(0, 0), nullptr);
+    EXPECT_NE(level().GetTile(0, 2), nullptr);
 }
 
 TEST_F(TurnBranch, TheBeamGoesAtOnceAndTapAndBlastAfterItsHammer) {

@@ -182,14 +182,13 @@ protected:
         launcher->ShootBubble(d.XY(), shot->GetGameObject()->Position().XY(), path, collided, collided.empty());
     }
 
-    // An in-game booster bubble at the launcher, bound to the turn resolver, with no scripted targets.
+    // An in-game booster bubble at the launcher, bound to the turn resolver.
     Vorrendal::IGBBubble* Booster(Vorrendal::IGBBubbleType type) {
         Vorrendal::ObjectPool* pool = board.bubblePool->GetPurchasableBoosterBubblePool(type);
         EXPECT_NE(pool, nullptr);
         engine::GameObject* object = pool->GetObject();
         auto* booster = object->GetComponent<Vorrendal::IGBBubble>();
         booster->gameLogic = logic;
-        booster->scriptedTargets.clear();
         object->SetPosition(Launcher());
         return booster;
     }

@@ -8,7 +8,7 @@
 #include "game/board/FxPool.h"
 #include "game/board/ObjectPool.h"
 #include "game/play/ChargedShot.h"
-#include "game/play/IGBBubble.h"
+#include "game/play/IGBHook.h"
 #include "game/play/ScoreText.h"
 #include "tests/game/board/TurnFixture.h"
 

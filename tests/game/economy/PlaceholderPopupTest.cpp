@@ -128,7 +128,7 @@ TEST_F(PlaceholderPopupTest, TheBoosterShopShowsThePackThePriceAndTheBuyCaption)
     amount += std::to_string(config.HookBoosterAmount);
     EXPECT_EQ(TextOf(popup, "Frame/Amount"), amount);
     EXPECT_EQ(TextOf(popup, "Frame/Price"), std::to_string(config.HookBoosterPrice));
-    EXPECT_EQ(TextOf(popup, "Frame/BuyText"), "Hook for");
+    EXPECT_EQ(TextOf(popup, "Frame/BuyButton/Text"), "Hook for") << "on the buy button";
 
     // An index outside the three pre-game boosters changes nothing and says so.
     popup->Initialize(7);

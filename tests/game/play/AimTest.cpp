@@ -422,16 +422,45 @@ protected:
     }
 };
 
-TEST_F(AimWithTheHook, TheLineShowsWithoutAGhostAndWithoutATargetTheReleaseShootsNothing) {
+TEST_F(AimWithTheHook, TheLineEndsOnTheFirstGridBubbleWithARingAndWithoutAGhost) {
     OpenAndPlay({PictureLevel::Of(kFullBoard)});
     LoadHook();
-    const int shots = queue->NumBubblesLeft;
-    const engine::Ref<Bubble> loaded = queue->currentBubble;
     PressAndHold(AimPoint(90));
     EXPECT_FALSE(shooter->lineHidden);
     EXPECT_FALSE(Ghost()->ActiveSelf()) << "the hook shows no ghost";
+    Bubble* below = level().GetTile(2, 5);
+    EXPECT_EQ(shooter->predictedHookBubble.Get(), below) << "the lowest bubble straight up";
+    EXPECT_NE(shooter->RingAt(2, 5), nullptr);
+    ASSERT_EQ(shooter->listLinePoints.size(), 2u);
+
+    // Through a wall bounce, the first grid bubble after it; the old target loses its ring.
+    rig.Script().Move(rig.NextFrame(), AimPoint(40));
+    rig.Step(2);
+    ASSERT_EQ(shooter->listLinePoints.size(), 3u) << "launcher, wall, bubble";
+    Bubble* afterBounce = shooter->predictedHookBubble.Get();
+    ASSERT_NE(afterBounce, nullptr);
+    EXPECT_NE(afterBounce, below);
+    EXPECT_EQ(shooter->RingAt(2, 5), nullptr);
+    EXPECT_NE(shooter->RingAt(afterBounce->Row, afterBounce->Column), nullptr);
+    const int taken = shooter->ringsTaken;
+    rig.Script().Move(rig.NextFrame(), AimPoint(40, 4.0f));  // farther along the same ray
+    rig.Step(2);
+    ASSERT_EQ(shooter->predictedHookBubble.Get(), afterBounce);
+    EXPECT_EQ(shooter->ringsTaken, taken) << "the same target keeps its ring";
+}
+
+TEST_F(AimWithTheHook, AimedAtTheTopLineThereIsNoTargetAndTheReleaseShootsNothing) {
+    OpenAndPlay({PictureLevel::Of(kOpenLeft)});
+    LoadHook();
+    const int shots = queue->NumBubblesLeft;
+    const engine::Ref<Bubble> loaded = queue->currentBubble;
+    PressAndHold(AimPoint(35));
+    EXPECT_FALSE(shooter->lineHidden);
+    EXPECT_TRUE(shooter->isShootingTopRow);
     EXPECT_FALSE(shooter->predictedHookBubble);
-    Release(AimPoint(90));
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 11; ++c) EXPECT_EQ(shooter->RingAt(r, c), nullptr) << r << "," << c;
+    Release(AimPoint(35));
     rig.Step(30);
     EXPECT_EQ(queue->NumBubblesLeft, shots);
     EXPECT_EQ(queue->currentBubble, loaded) << "still loaded, not fired";
@@ -444,10 +473,9 @@ TEST_F(AimWithTheHook, AHookedBubbleIsPulledIntoTheLauncherAsOneMoreShot) {
     OpenAndPlay({PictureLevel::Of(kFullBoard)});
     LoadHook();
     const int shots = queue->NumBubblesLeft;
-    // What the hook's cast would find: a bubble of the lowest row.
+    // The hook's cast finds the lowest bubble straight up.
     const engine::Ref<Bubble> target(level().GetTile(2, 5));
     ASSERT_TRUE(target);
-    shooter->predictedHookBubble = target;
     Click(AimPoint(90));
     EXPECT_EQ(queue->hookedBubble, target);
     ASSERT_TRUE(rig.StepUntil([&] { return queue->currentBubble == target && !queue->spawningNextBubbles; }, 600))
@@ -463,6 +491,30 @@ TEST_F(AimWithTheHook, AHookedBubbleIsPulledIntoTheLauncherAsOneMoreShot) {
     EXPECT_EQ(queue->LastShotBubble, target);
     EXPECT_EQ(queue->NumBubblesLeft, shots);
     ASSERT_TRUE(UntilTurnDone());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace Vorrendal;
+using testing_support::PictureLevel;
+
+TEST_F(AimWithTheHook, AHookedSpecialGoesOffWhenItIsShotBack) {
+    OpenAndPlay({PictureLevel::Of(R"(
+R G B R G B R G B R G
+ G B R G B R G B R G
+B R G B R Sb B R G B R
+)")});
+    LoadHook();
+    const engine::Ref<Bubble> bomb(level().GetTile(2, 5));
+    Click(AimPoint(90));
+    ASSERT_TRUE(rig.StepUntil([&] { return queue->currentBubble == bomb && !queue->spawningNextBubbles; }, 600));
+    ASSERT_TRUE(UntilPlayable());
+    Click(AimPoint(90));
+    ASSERT_TRUE(UntilTurnDone());
+    EXPECT_FALSE(bomb->GetGameObject()->ActiveInHierarchy()) << "it went off where it landed";
+    EXPECT_EQ(level().GetTile(1, 4), nullptr) << "with what stood round it";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/json/Json.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/storage/PrefsStore.h"
@@ -45,6 +46,18 @@ protected:
         Vorrendal::PPLevelData::isNextLevelCall = false;
         // Buttons hear clicks, as in the program.
         engine::ui::UiSystem::Attach(rig.World());
+        WriteTeachingLevels();
+    }
+    // The shipped teaching levels of the in-game boosters, the rest of the configuration left at
+    // its defaults: a booster shows on the HUD only once the player has passed its level.
+    void WriteTeachingLevels() {
+        const auto shipped = engine::ParseJson(testing_support::ShippedConfigurationText());
+        engine::Json levels = engine::Json::object();
+        if (shipped.value)
+            for (const char* key : {"tutorialIGBColorBomb", "tutorialIGBRainbowBubble", "tutorialIGBHorizontalBomb",
+                                    "tutorialIGBTapAndBlast", "tutorialIGBBeam", "tutorialIGBHook"})
+                if (shipped.value->contains(key)) levels[key] = (*shipped.value)[key];
+        content.WriteText("GameConfiguration.json", engine::Dump(levels));
     }
     ~LevelScreenFixture() override { Vorrendal::ChapterAssetsManager::UnloadAll(); }
 

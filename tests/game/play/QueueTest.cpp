@@ -235,8 +235,15 @@ TEST_F(Queue, ABoosterLoadsCancelsAndIsUsedWithoutCountingAShot) {
     auto* booster = queue->currentBubble->GetGameObject()->GetComponent<IGBBubble>();
     ASSERT_NE(booster, nullptr);
     EXPECT_EQ(booster->Type, IGBBubbleType::ColorBomb);
-    ASSERT_FALSE(booster->playedAnimations.empty());
-    EXPECT_EQ(booster->playedAnimations.back(), IGBBubble::IGBBubbleAnimationType::idle);
+    // Loaded: its spawn clip, with idle queued behind it.
+    ASSERT_TRUE(booster->animator);
+    const auto* playing = booster->animator->Current(0);
+    ASSERT_NE(playing, nullptr);
+    EXPECT_EQ(playing->clip, booster->spawn.name);
+    rig.StepSeconds(booster->spawn.duration + 0.05);
+    ASSERT_NE(booster->animator->Current(0), nullptr);
+    EXPECT_EQ(booster->animator->Current(0)->clip, booster->idle.name);
+    EXPECT_TRUE(booster->animator->Current(0)->loop);
 
     // Another booster replaces the loaded one: the old one goes back to its pool and its cancel
     // is handled first, which reactivates the queue and empties the loaded type.

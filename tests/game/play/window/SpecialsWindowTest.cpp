@@ -109,16 +109,9 @@ protected:
         return OnScreen(Vorrendal::LevelUtils::getGamePositionFromGridPosition(row, column, logic().layoutInfo,
                                                                               logic().GOTopLine.Get()));
     }
-    engine::Image Capture(const char* name) {
-        EXPECT_FALSE(rig.SavePng(name).empty()) << name;
-        std::optional<engine::Image> frame = rig.CaptureFrame();
-        EXPECT_TRUE(frame) << name;
-        return frame ? std::move(*frame) : engine::Image();
-    }
-    void ExpectChanged(const engine::Image& before, const engine::Image& after, Vec2 at, const std::string& what) {
-        EXPECT_GT(WindowRig::ColourDistance(WindowRig::PixelAt(before, at), WindowRig::PixelAt(after, at)), kChanged)
-            << what << ": " << WindowRig::Show(WindowRig::PixelAt(after, at)) << " over "
-            << WindowRig::Show(WindowRig::PixelAt(before, at));
+    engine::Image Capture(const char* name) { return rig.CaptureAndSave(name); }
+    static void ExpectChanged(const engine::Image& before, const engine::Image& after, Vec2 at, const std::string& what) {
+        WindowRig::ExpectChanged(before, after, at, what, kChanged);
     }
     // Every sprite these looks name is painted, and nothing drew a placeholder.
     void ExpectNoPlaceholders() {
