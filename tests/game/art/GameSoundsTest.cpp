@@ -31,8 +31,13 @@ const std::vector<std::string> kGameNames = {
     "WinBirds", "Yeah",
 };
 
-// Of every clip's sample hash, in name order, as the game's voices make them.
+// Of every clip's sample hash, in name order, as the game's voices make them. The two compilers
+// round the voices' floating-point sums apart in the last bits, so each has its own figure.
+#if defined(__clang__)
+constexpr uint64_t kAllSamplesChecksum = 0x9f4bb5f960eff58cull;
+#else
 constexpr uint64_t kAllSamplesChecksum = 0x59e3f81c6dbad200ull;
+#endif
 
 int Peak(const engine::AudioClip& clip) {
     int peak = 0;
