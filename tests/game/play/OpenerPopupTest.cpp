@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/storage/PrefsStore.h"
@@ -38,21 +39,29 @@ public:
     }
     template <class T> T* Top() { return dynamic_cast<T*>(screen->TopPopup()); }
 
-    // What the opener's handlers were asked for.
-    int resumed = 0;
-    int quits = 0;
-    int gone = 0;
-    bool quitAllowed = true;
+    // What the opener's handlers were asked for. The handlers hold it themselves: the pause popup
+    // reports itself gone when the rig's world is torn down, after this fixture's own members.
+    struct Asked {
+        int resumed = 0;
+        int quits = 0;
+        int gone = 0;
+        bool quitAllowed = true;
+    };
+    std::shared_ptr<Asked> asked = std::make_shared<Asked>();
+    int& resumed = asked->resumed;
+    int& quits = asked->quits;
+    int& gone = asked->gone;
+    bool& quitAllowed = asked->quitAllowed;
 
     PausePopup* OpenPause() {
-        screen->OpenPopup<PausePopup>([this](PausePopup& pause) {
+        screen->OpenPopup<PausePopup>([state = asked](PausePopup& pause) {
             pause.levelNumber = 12;
-            pause.onResume = [this] { ++resumed; };
-            pause.onQuit = [this] {
-                ++quits;
-                return quitAllowed;
+            pause.onResume = [state] { ++state->resumed; };
+            pause.onQuit = [state] {
+                ++state->quits;
+                return state->quitAllowed;
             };
-            pause.onGone = [this] { ++gone; };
+            pause.onGone = [state] { ++state->gone; };
         });
         rig.StepSeconds(0.3);
         return Top<PausePopup>();
